@@ -1,0 +1,144 @@
+// jel-inspect: shows what a playlist or guide contains, using the player's own parsers.
+
+#include "inspectjson.h"
+#include "models/errors.h"
+#include "services/m3uparser.h"
+#include "services/textdecoding.h"
+#include "services/xmltvparser.h"
+
+#include <QElapsedTimer>
+#include <QFile>
+#include <QSet>
+
+#include <cstdio>
+#include <functional>
+#include <sys/resource.h>
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
+
+using namespace jel;
+
+namespace {
+
+const char usage[] = "usage: jel-inspect m3u FILE [--json]\n"
+                     "       jel-inspect xmltv FILE [--json]\n";
+
+double peakMiB()
+{
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return double(usage.ru_maxrss) / 1024.0;
+}
+
+// Bytes the allocator holds for the program right now; 0 where that is not known.
+double heapMiB()
+{
+#if defined(__GLIBC__)
+    const struct mallinfo2 info = mallinfo2();
+    return double(info.uordblks + info.hblkhd) / (1024.0 * 1024.0);
+#else
+    return 0;
+#endif
+}
+
+void write(const QByteArray &bytes)
+{
+    std::fwrite(bytes.constData(), 1, size_t(bytes.size()), stdout);
+}
+
+struct Timed {
+    double ms = 0;
+    double heapGrowthMiB = 0;
+};
+
+Timed timed(const std::function<void()> &work)
+{
+    const double heapBefore = heapMiB();
+    QElapsedTimer timer;
+    timer.start();
+    work();
+    return {double(timer.nsecsElapsed()) / 1e6, heapMiB() - heapBefore};
+}
+
+void printSpeed(const Timed &t, qsizetype bytes, qsizetype items, const char *what)
+{
+    const double seconds = t.ms / 1000.0;
+    std::printf("Parse: %.1f ms (%.1f MB/s, %.2f M %s/s)\n", t.ms,
+                double(bytes) / 1e6 / seconds, double(items) / 1e6 / seconds, what);
+    std::printf("Result memory: %.1f MiB (%.2f x the file)\n", t.heapGrowthMiB,
+                t.heapGrowthMiB * 1024 * 1024 / double(std::max<qsizetype>(bytes, 1)));
+    std::printf("Peak memory: %.1f MiB\n", peakMiB());
+}
+
+int inspectM3u(const QByteArray &text, bool json)
+{
+    Catalogue catalogue;
+    const Timed t = timed([&] { catalogue = parseM3u(text); });
+    if (json) {
+        write(catalogueJson(catalogue));
+        return 0;
+    }
+    qsizetype byKind[3] = {0, 0, 0};
+    QSet<QString> groups;
+    for (const MediaItem &item : *catalogue.items) {
+        ++byKind[int(item.kind())];
+        groups.insert(item.group());
+    }
+    std::printf("Items: %lld (live %lld, movie %lld, series %lld)\n",
+                qlonglong(catalogue.items->size()), qlonglong(byKind[0]), qlonglong(byKind[1]),
+                qlonglong(byKind[2]));
+    std::printf("Groups: %lld\n", qlonglong(groups.size()));
+    std::printf("Guide: %s\n", catalogue.guideUrl.isEmpty() ? "(none)"
+                                                            : qPrintable(catalogue.guideUrl));
+    printSpeed(t, text.size(), catalogue.items->size(), "items");
+    return 0;
+}
+
+int inspectXmltv(const QByteArray &text, bool json)
+{
+    QList<Programme> programmes;
+    const Timed t = timed([&] { programmes = parseXmltv(text); });
+    if (json) {
+        write(programmesJson(programmes));
+        return 0;
+    }
+    QSet<QString> channels;
+    for (const Programme &p : programmes)
+        channels.insert(p.channel);
+    std::printf("Programmes: %lld\nChannels: %lld\n", qlonglong(programmes.size()),
+                qlonglong(channels.size()));
+    printSpeed(t, text.size(), programmes.size(), "programmes");
+    return 0;
+}
+
+} // namespace
+
+int main(int argc, char *argv[])
+{
+    QStringList args;
+    for (int i = 1; i < argc; ++i)
+        args << QString::fromLocal8Bit(argv[i]);
+    const bool json = args.removeAll(QStringLiteral("--json")) > 0;
+    if (args.size() != 2 || (args[0] != u"m3u" && args[0] != u"xmltv")) {
+        std::fputs(usage, stderr);
+        return 2;
+    }
+    try {
+        QFile file(args[1]);
+        if (!file.open(QIODevice::ReadOnly))
+            throw FormatError(QStringLiteral("The file could not be read."));
+        QByteArray text;
+        const Timed decode = timed([&] { text = decodeText(file.readAll()); });
+        if (!json)
+            std::printf("File: %s (%.1f MB, read and decoded in %.1f ms)\n", qPrintable(args[1]),
+                        double(text.size()) / 1e6, decode.ms);
+        return args[0] == u"m3u" ? inspectM3u(text, json) : inspectXmltv(text, json);
+    } catch (const UserFacingError &error) {
+        if (json)
+            write(errorJson(error.message()));
+        else
+            std::fprintf(stderr, "%s\n", qPrintable(error.message()));
+        return 1;
+    }
+}

@@ -1,0 +1,21 @@
+#pragma once
+
+#include "mediaitem.h"
+
+#include <QList>
+#include <QString>
+
+#include <memory>
+
+namespace jel {
+
+// The entries of a catalogue, shared and never changed: a new catalogue is a new list object,
+// so screens can tell by identity whether it changed.
+using MediaList = std::shared_ptr<const QList<MediaItem>>;
+
+struct Catalogue {
+    MediaList items = std::make_shared<const QList<MediaItem>>();
+    QString guideUrl; // "" = no guide
+};
+
+} // namespace jel

@@ -1,0 +1,111 @@
+#include "mediaitem.h"
+
+namespace jel {
+
+const QString &uncategorized()
+{
+    static const QString text = QStringLiteral("Uncategorized");
+    return text;
+}
+
+MediaItem::MediaItem(const Fields &f)
+    : m_id(f.id), m_group(f.group), m_headers(f.headers), m_kind(f.kind)
+{
+    const std::array<QByteArrayView, TextFieldCount> texts = {
+        f.name, f.url, f.logo, f.epgId, f.seriesId.value_or(QByteArrayView()),
+        f.streamId.value_or(QByteArrayView())};
+    qsizetype total = 0;
+    for (const auto &t : texts)
+        total += t.size();
+    m_texts.reserve(total);
+    for (int i = 0; i < TextFieldCount; ++i) {
+        m_texts.append(texts[size_t(i)]);
+        m_ends[size_t(i)] = quint32(m_texts.size());
+    }
+    if (f.seriesId)
+        m_present |= HasSeriesId;
+    if (f.streamId)
+        m_present |= HasStreamId;
+    if (f.added) {
+        m_present |= HasAdded;
+        m_added = *f.added;
+    }
+    if (f.year) {
+        m_present |= HasYear;
+        m_year = *f.year;
+    }
+    if (f.rating && *f.rating >= 0.0 && *f.rating <= 10.0) {
+        m_present |= HasRating;
+        m_rating = *f.rating;
+    }
+}
+
+QByteArrayView MediaItem::utf8(TextField field) const
+{
+    const quint32 begin = field == 0 ? 0 : m_ends[size_t(field) - 1];
+    return QByteArrayView(m_texts).sliced(begin, m_ends[size_t(field)] - begin);
+}
+
+std::optional<QString> MediaItem::seriesId() const
+{
+    return m_present & HasSeriesId ? std::optional(text(SeriesId)) : std::nullopt;
+}
+
+std::optional<QString> MediaItem::streamId() const
+{
+    return m_present & HasStreamId ? std::optional(text(StreamId)) : std::nullopt;
+}
+
+std::optional<qint64> MediaItem::added() const
+{
+    return m_present & HasAdded ? std::optional(m_added) : std::nullopt;
+}
+
+std::optional<int> MediaItem::year() const
+{
+    return m_present & HasYear ? std::optional(m_year) : std::nullopt;
+}
+
+std::optional<double> MediaItem::rating() const
+{
+    return m_present & HasRating ? std::optional(m_rating) : std::nullopt;
+}
+
+MediaItem::Fields MediaItem::fields() const
+{
+    Fields f;
+    f.id = m_id;
+    f.name = utf8(Name);
+    f.url = utf8(Url);
+    f.kind = m_kind;
+    f.group = m_group;
+    f.logo = utf8(Logo);
+    f.epgId = utf8(EpgId);
+    if (m_present & HasSeriesId)
+        f.seriesId = utf8(SeriesId);
+    if (m_present & HasStreamId)
+        f.streamId = utf8(StreamId);
+    f.added = added();
+    f.year = year();
+    f.rating = rating();
+    f.headers = m_headers;
+    return f;
+}
+
+MediaItem MediaItem::withLogo(const QString &logo) const
+{
+    const QByteArray utf8Logo = logo.toUtf8();
+    Fields f = fields();
+    f.logo = utf8Logo;
+    return MediaItem(f);
+}
+
+bool operator==(const MediaItem &a, const MediaItem &b)
+{
+    return a.m_id == b.m_id && a.m_texts == b.m_texts && a.m_ends == b.m_ends &&
+           a.m_group == b.m_group && a.m_headers == b.m_headers && a.m_kind == b.m_kind &&
+           a.added() == b.added() && a.year() == b.year() && a.rating() == b.rating() &&
+           a.m_present == b.m_present;
+}
+
+} // namespace jel

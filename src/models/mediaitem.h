@@ -1,0 +1,98 @@
+#pragma once
+
+#include "kinds.h"
+#include "stableid.h"
+
+#include <QByteArray>
+#include <QList>
+#include <QString>
+
+#include <array>
+#include <optional>
+#include <utility>
+
+namespace jel {
+
+// Extra request headers for playing an entry, in insertion order.
+using HttpHeaders = QList<std::pair<QString, QString>>;
+
+// The category of entries whose source names none.
+[[nodiscard]] const QString &uncategorized();
+
+// One playable or browsable entry of a catalogue. An immutable value kept compact, because a
+// catalogue holds up to a million of them: its texts live in one UTF-8 buffer, the id is kept
+// as its 32 digest bytes, and the group and headers are shared with the entries that repeat them.
+class MediaItem {
+public:
+    // Everything a producer fills in; texts are UTF-8 and copied.
+    struct Fields {
+        Digest id{};
+        QByteArrayView name;
+        QByteArrayView url;
+        ContentKind kind = ContentKind::live;
+        QString group = uncategorized();
+        QByteArrayView logo;
+        QByteArrayView epgId;
+        std::optional<QByteArrayView> seriesId;
+        std::optional<QByteArrayView> streamId;
+        std::optional<qint64> added;
+        std::optional<int> year;
+        std::optional<double> rating; // kept only within 0–10
+        HttpHeaders headers;
+    };
+
+    MediaItem() : MediaItem(Fields{}) {}
+    explicit MediaItem(const Fields &fields);
+
+    [[nodiscard]] QString id() const { return toHex(m_id); }
+    [[nodiscard]] const Digest &digest() const { return m_id; }
+    [[nodiscard]] QString name() const { return text(Name); }
+    [[nodiscard]] QString url() const { return text(Url); }
+    [[nodiscard]] ContentKind kind() const { return m_kind; }
+    [[nodiscard]] const QString &group() const { return m_group; }
+    [[nodiscard]] QString logo() const { return text(Logo); }
+    [[nodiscard]] QString epgId() const { return text(EpgId); }
+    [[nodiscard]] std::optional<QString> seriesId() const;
+    [[nodiscard]] std::optional<QString> streamId() const;
+    [[nodiscard]] std::optional<qint64> added() const;
+    [[nodiscard]] std::optional<int> year() const;
+    [[nodiscard]] std::optional<double> rating() const;
+    [[nodiscard]] const HttpHeaders &headers() const { return m_headers; }
+
+    [[nodiscard]] QByteArrayView nameUtf8() const { return utf8(Name); }
+    [[nodiscard]] QByteArrayView urlUtf8() const { return utf8(Url); }
+
+    // A copy that differs only in its artwork.
+    [[nodiscard]] MediaItem withLogo(const QString &logo) const;
+
+    friend bool operator==(const MediaItem &a, const MediaItem &b);
+
+private:
+    enum TextField { Name, Url, Logo, EpgId, SeriesId, StreamId, TextFieldCount };
+    enum Presence : quint8 {
+        HasSeriesId = 1,
+        HasStreamId = 2,
+        HasAdded = 4,
+        HasYear = 8,
+        HasRating = 16
+    };
+
+    [[nodiscard]] QByteArrayView utf8(TextField field) const;
+    [[nodiscard]] QString text(TextField field) const { return QString::fromUtf8(utf8(field)); }
+    [[nodiscard]] Fields fields() const;
+
+    Digest m_id{};
+    QByteArray m_texts;
+    std::array<quint32, TextFieldCount> m_ends{};
+    QString m_group;
+    HttpHeaders m_headers;
+    qint64 m_added = 0;
+    double m_rating = 0;
+    qint32 m_year = 0;
+    ContentKind m_kind = ContentKind::live;
+    quint8 m_present = 0;
+};
+
+} // namespace jel
+
+Q_DECLARE_TYPEINFO(jel::MediaItem, Q_RELOCATABLE_TYPE);

@@ -1,0 +1,83 @@
+#include "text.h"
+
+namespace jel {
+
+namespace {
+
+char32_t decodeAt(QByteArrayView s, qsizetype pos, qsizetype &length) noexcept
+{
+    const auto b0 = uchar(s[pos]);
+    const auto cont = [&](qsizetype i) { return pos + i < s.size() ? uchar(s[pos + i]) & 0x3F : 0; };
+    if (b0 < 0x80) {
+        length = 1;
+        return b0;
+    }
+    if (b0 < 0xE0) {
+        length = 2;
+        return ((b0 & 0x1F) << 6) | cont(1);
+    }
+    if (b0 < 0xF0) {
+        length = 3;
+        return ((b0 & 0x0F) << 12) | (cont(1) << 6) | cont(2);
+    }
+    length = 4;
+    return ((b0 & 0x07) << 18) | (cont(1) << 12) | (cont(2) << 6) | cont(3);
+}
+
+} // namespace
+
+qsizetype spaceAt(QByteArrayView utf8, qsizetype pos) noexcept
+{
+    if (pos >= utf8.size())
+        return 0;
+    const auto b = uchar(utf8[pos]);
+    if (b < 0x80)
+        return isUnicodeSpace(b) ? 1 : 0;
+    // Every non-ASCII space starts with one of these lead bytes.
+    if (b != 0xC2 && b != 0xE1 && b != 0xE2 && b != 0xE3 && b != 0xEF)
+        return 0;
+    qsizetype length = 0;
+    const char32_t c = decodeAt(utf8, pos, length);
+    return pos + length <= utf8.size() && isUnicodeSpace(c) ? length : 0;
+}
+
+qsizetype spaceBefore(QByteArrayView utf8, qsizetype end) noexcept
+{
+    if (end <= 0)
+        return 0;
+    if (uchar(utf8[end - 1]) < 0x80)
+        return isUnicodeSpace(uchar(utf8[end - 1])) ? 1 : 0;
+    qsizetype start = end - 1;
+    while (start > 0 && end - start < 4 && (uchar(utf8[start]) & 0xC0) == 0x80)
+        --start;
+    const qsizetype length = spaceAt(utf8, start);
+    return start + length == end ? length : 0;
+}
+
+QByteArrayView trimmed(QByteArrayView utf8) noexcept
+{
+    qsizetype begin = 0;
+    qsizetype end = utf8.size();
+    while (const qsizetype n = spaceAt(utf8, begin))
+        begin += n;
+    while (end > begin) {
+        const qsizetype n = spaceBefore(utf8, end);
+        if (n == 0)
+            break;
+        end -= n;
+    }
+    return utf8.sliced(begin, end - begin);
+}
+
+bool equalsIgnoringAsciiCase(QByteArrayView a, QByteArrayView lowerB) noexcept
+{
+    if (a.size() != lowerB.size())
+        return false;
+    for (qsizetype i = 0; i < a.size(); ++i) {
+        if (asciiLower(a[i]) != lowerB[i])
+            return false;
+    }
+    return true;
+}
+
+} // namespace jel

@@ -1,0 +1,35 @@
+#pragma once
+
+#include <QByteArrayView>
+
+namespace jel {
+
+// White space as the product trims it: the Unicode White_Space characters plus U+FEFF.
+[[nodiscard]] constexpr bool isUnicodeSpace(char32_t c) noexcept
+{
+    if (c <= 0x20)
+        return c == 0x20 || (c >= 0x09 && c <= 0x0D);
+    if (c < 0x85)
+        return false;
+    return c == 0x85 || c == 0xA0 || c == 0x1680 || (c >= 0x2000 && c <= 0x200A) || c == 0x2028 ||
+           c == 0x2029 || c == 0x202F || c == 0x205F || c == 0x3000 || c == 0xFEFF;
+}
+
+// Length in bytes of the white space character that starts at `pos` of valid UTF-8, or 0.
+[[nodiscard]] qsizetype spaceAt(QByteArrayView utf8, qsizetype pos) noexcept;
+// Length in bytes of the white space character that ends just before `end`, or 0.
+[[nodiscard]] qsizetype spaceBefore(QByteArrayView utf8, qsizetype end) noexcept;
+// `utf8` without white space at either end.
+[[nodiscard]] QByteArrayView trimmed(QByteArrayView utf8) noexcept;
+
+[[nodiscard]] constexpr bool isAsciiWordChar(char c) noexcept
+{
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_';
+}
+[[nodiscard]] constexpr char asciiLower(char c) noexcept
+{
+    return (c >= 'A' && c <= 'Z') ? char(c + 32) : c;
+}
+[[nodiscard]] bool equalsIgnoringAsciiCase(QByteArrayView a, QByteArrayView lowerB) noexcept;
+
+} // namespace jel

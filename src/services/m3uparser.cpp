@@ -1,0 +1,358 @@
+#include "m3uparser.h"
+
+#include "m3uattributes.h"
+#include "models/errors.h"
+#include "models/httpaddress.h"
+#include "models/text.h"
+
+#include <string>
+#include <vector>
+
+namespace jel {
+
+namespace {
+
+const char manifestMessage[] = "This is a video stream manifest. Add a channel playlist instead.";
+const char emptyMessage[] = "No playable channels were found in this playlist.";
+
+// The stream lines seen so far, as indices into the items; the digest is the key.
+class SeenIds {
+public:
+    explicit SeenIds(const QList<MediaItem> &items) : m_items(items), m_slots(1 << 12, empty) {}
+
+    // Returns false when an item with this digest is already there; else remembers `index`.
+    bool insert(const Digest &digest, quint32 index)
+    {
+        if ((m_count + 1) * 2 > m_slots.size())
+            grow();
+        for (size_t s = slotOf(digest);; s = (s + 1) & (m_slots.size() - 1)) {
+            if (m_slots[s] == empty) {
+                m_slots[s] = index;
+                ++m_count;
+                return true;
+            }
+            if (m_items[m_slots[s]].digest() == digest)
+                return false;
+        }
+    }
+
+private:
+    static constexpr quint32 empty = ~0u;
+
+    size_t slotOf(const Digest &d) const
+    {
+        quint64 h = 0;
+        memcpy(&h, d.data(), sizeof h);
+        return size_t(h) & (m_slots.size() - 1);
+    }
+
+    void grow()
+    {
+        std::vector<quint32> old(m_slots.size() * 2, empty);
+        old.swap(m_slots);
+        for (const quint32 index : old) {
+            if (index == empty)
+                continue;
+            size_t s = slotOf(m_items[index].digest());
+            while (m_slots[s] != empty)
+                s = (s + 1) & (m_slots.size() - 1);
+            m_slots[s] = index;
+        }
+    }
+
+    const QList<MediaItem> &m_items;
+    std::vector<quint32> m_slots;
+    size_t m_count = 0;
+};
+
+// The content kind is decided on the lower-cased text "<path> <group>". Its two halves are
+// checked apart (no needle contains a space). Only ASCII words matter; the two characters whose
+// lower case is ASCII are mapped as lower-casing would (KELVIN SIGN to "k", capital dotted I to
+// "i" and a combining dot), every other non-ASCII byte becomes a non-word byte.
+class Classifier {
+public:
+    ContentKind classify(QByteArrayView path, QByteArrayView group)
+    {
+        fold(path, group);
+        const QByteArrayView text(m_folded);
+        if (text.contains("/series/") || hasWord(text, {"series"}))
+            return ContentKind::series;
+        if (text.contains("/movie/") || hasWord(text, {"movie", "movies", "vod", "film", "films"}))
+            return ContentKind::movie;
+        return ContentKind::live;
+    }
+
+private:
+    void fold(QByteArrayView path, QByteArrayView group)
+    {
+        m_folded.clear();
+        const auto append = [this](QByteArrayView s) {
+            for (qsizetype i = 0; i < s.size(); ++i) {
+                const char c = s[i];
+                if (uchar(c) < 0x80) {
+                    m_folded += asciiLower(c);
+                } else if (s.sliced(i).startsWith("\xE2\x84\xAA")) {
+                    m_folded += 'k';
+                    i += 2;
+                } else if (s.sliced(i).startsWith("\xC4\xB0")) {
+                    m_folded += "i\x80";
+                    i += 1;
+                } else {
+                    m_folded += '\x80';
+                }
+            }
+        };
+        append(path);
+        m_folded += ' ';
+        append(group);
+    }
+
+    static bool hasWord(QByteArrayView text, std::initializer_list<QByteArrayView> words)
+    {
+        qsizetype i = 0;
+        while (i < text.size()) {
+            if (!isAsciiWordChar(text[i])) {
+                ++i;
+                continue;
+            }
+            qsizetype end = i + 1;
+            while (end < text.size() && isAsciiWordChar(text[end]))
+                ++end;
+            const QByteArrayView word = text.sliced(i, end - i);
+            for (const QByteArrayView w : words) {
+                if (word == w)
+                    return true;
+            }
+            i = end;
+        }
+        return false;
+    }
+
+    std::string m_folded;
+};
+
+// What the directives before a stream line said about it.
+struct Pending {
+    std::optional<QByteArrayView> tvgName, tvgLogo, tvgId;
+    QByteArrayView group;
+    QByteArrayView title;
+    std::optional<QByteArrayView> userAgent, referer;
+    bool refererFirst = false; // header insertion order
+};
+
+class M3uReader {
+public:
+    explicit M3uReader(QByteArrayView text) : m_text(text) {}
+
+    Catalogue read()
+    {
+        qsizetype pos = m_text.startsWith("\xEF\xBB\xBF") ? 3 : 0;
+        while (pos < m_text.size()) {
+            const qsizetype end = lineEnd(pos);
+            const QByteArrayView line = trimmed(m_text.sliced(pos, end - pos));
+            pos = end + (m_text.sliced(end).startsWith("\r\n") ? 2 : 1);
+            if (!line.isEmpty())
+                readLine(line);
+        }
+        if (m_items.isEmpty())
+            throw FormatError(QString::fromLatin1(emptyMessage));
+        Catalogue catalogue;
+        const qsizetype comma = m_guide.indexOf(',');
+        catalogue.guideUrl = QString::fromUtf8(trimmed(comma < 0 ? m_guide : m_guide.first(comma)));
+        m_items.squeeze();
+        catalogue.items = std::make_shared<const QList<MediaItem>>(std::move(m_items));
+        return catalogue;
+    }
+
+private:
+    // Lines end at CR LF, LF or CR. The next CR and LF are remembered, so a file that has no
+    // CR at all is not searched for one at every line.
+    qsizetype lineEnd(qsizetype pos)
+    {
+        const auto next = [this, pos](qsizetype &cached, char c) {
+            if (cached < pos) {
+                const qsizetype found = m_text.sliced(pos).indexOf(c);
+                cached = found < 0 ? m_text.size() : pos + found;
+            }
+            return cached;
+        };
+        return std::min(next(m_nextLf, '\n'), next(m_nextCr, '\r'));
+    }
+
+    void readLine(QByteArrayView line)
+    {
+        if (line[0] != '#')
+            return readStreamLine(line);
+        if (line.startsWith("#EXT-X-TARGETDURATION") || line.startsWith("#EXT-X-STREAM-INF"))
+            throw FormatError(QString::fromLatin1(manifestMessage));
+        if (line.startsWith("#EXTM3U")) {
+            std::optional<QByteArrayView> xTvgUrl, urlTvg;
+            forEachAttribute(line, [&](QByteArrayView key, QByteArrayView value) {
+                if (equalsIgnoringAsciiCase(key, "x-tvg-url"))
+                    xTvgUrl = value;
+                else if (equalsIgnoringAsciiCase(key, "url-tvg"))
+                    urlTvg = value;
+            });
+            m_guide = xTvgUrl.value_or(urlTvg.value_or(QByteArrayView("")));
+        } else if (line.startsWith("#EXTINF:")) {
+            readInfo(line);
+        } else if (line.startsWith("#EXTGRP:")) {
+            m_pending.group = trimmed(line.sliced(8));
+        } else if (line.startsWith("#EXTVLCOPT:")) {
+            readPlayerOption(line.sliced(11));
+        }
+    }
+
+    void readInfo(QByteArrayView line)
+    {
+        m_pending = Pending{};
+        std::optional<QByteArrayView> groupTitle;
+        forEachAttribute(line, [&](QByteArrayView key, QByteArrayView value) {
+            if (equalsIgnoringAsciiCase(key, "tvg-name"))
+                m_pending.tvgName = value;
+            else if (equalsIgnoringAsciiCase(key, "tvg-logo"))
+                m_pending.tvgLogo = value;
+            else if (equalsIgnoringAsciiCase(key, "tvg-id"))
+                m_pending.tvgId = value;
+            else if (equalsIgnoringAsciiCase(key, "group-title"))
+                groupTitle = value;
+        });
+        m_pending.group = groupTitle.value_or(QByteArrayView("Uncategorized"));
+        const qsizetype separator = _titleSeparator(line);
+        m_pending.title = separator < 0 ? QByteArrayView() : trimmed(line.sliced(separator + 1));
+    }
+
+    void readPlayerOption(QByteArrayView option)
+    {
+        const qsizetype eq = option.indexOf('=');
+        if (eq <= 0)
+            return;
+        const QByteArrayView name = option.first(eq);
+        const QByteArrayView value = option.sliced(eq + 1);
+        if (name == "http-user-agent") {
+            m_pending.userAgent = value;
+        } else if (name == "http-referrer") {
+            if (!m_pending.userAgent && !m_pending.referer)
+                m_pending.refererFirst = true;
+            m_pending.referer = value;
+        }
+    }
+
+    void readStreamLine(QByteArrayView line)
+    {
+        const Pending pending = std::exchange(m_pending, Pending{});
+        const auto address = parseHttpAddress(line);
+        if (!address)
+            return;
+        const Digest id = m_sha.digest(line);
+        if (!m_seen.insert(id, quint32(m_items.size())))
+            return;
+
+        QByteArray numbered;
+        QByteArrayView name = pending.title;
+        if (name.isEmpty()) {
+            if (pending.tvgName) {
+                name = *pending.tvgName;
+            } else {
+                numbered = "Channel " + QByteArray::number(m_items.size() + 1);
+                name = numbered;
+            }
+        }
+        MediaItem::Fields fields;
+        fields.id = id;
+        fields.name = name;
+        fields.url = line;
+        fields.kind = m_classifier.classify(address->path, pending.group);
+        fields.group = pending.group.isEmpty() ? uncategorized() : sharedGroup(pending.group);
+        fields.logo = pending.tvgLogo.value_or(QByteArrayView());
+        fields.epgId = pending.tvgId.value_or(QByteArrayView());
+        if (pending.userAgent || pending.referer)
+            fields.headers = sharedHeaders(pending);
+        m_items.emplaceBack(fields);
+    }
+
+    // Group names repeat across thousands of entries: each distinct one is held once.
+    QString sharedGroup(QByteArrayView group)
+    {
+        if (group != m_lastGroupText) {
+            auto it = m_groups.constFind(group);
+            if (it == m_groups.cend())
+                it = m_groups.insert(group, QString::fromUtf8(group));
+            m_lastGroupText = group;
+            m_lastGroup = *it;
+        }
+        return m_lastGroup;
+    }
+
+    HttpHeaders sharedHeaders(const Pending &p)
+    {
+        HttpHeaders headers;
+        const auto add = [&](const char *name, const std::optional<QByteArrayView> &value) {
+            if (value)
+                headers.append({QString::fromLatin1(name), QString::fromUtf8(*value)});
+        };
+        if (p.refererFirst) {
+            add("Referer", p.referer);
+            add("User-Agent", p.userAgent);
+        } else {
+            add("User-Agent", p.userAgent);
+            add("Referer", p.referer);
+        }
+        for (const HttpHeaders &known : m_headerSets) {
+            if (known == headers)
+                return known;
+        }
+        if (m_headerSets.size() < 64)
+            m_headerSets.append(headers);
+        return headers;
+    }
+
+    QByteArrayView m_text;
+    qsizetype m_nextLf = -1;
+    qsizetype m_nextCr = -1;
+    Pending m_pending;
+    QByteArrayView m_guide;
+    QList<MediaItem> m_items;
+    SeenIds m_seen{m_items};
+    Sha256 m_sha;
+    Classifier m_classifier;
+    QHash<QByteArrayView, QString> m_groups;
+    QByteArrayView m_lastGroupText;
+    QString m_lastGroup;
+    QList<HttpHeaders> m_headerSets;
+};
+
+} // namespace
+
+Catalogue parseM3u(QByteArrayView text)
+{
+    return M3uReader(text).read();
+}
+
+QHash<QString, QString> attributes(QByteArrayView line)
+{
+    QHash<QString, QString> result;
+    forEachAttribute(line, [&](QByteArrayView key, QByteArrayView value) {
+        result.insert(QString::fromLatin1(key).toLower(), QString::fromUtf8(value));
+    });
+    return result;
+}
+
+qsizetype _titleSeparator(QByteArrayView line)
+{
+    char quote = 0;
+    for (qsizetype i = 0; i < line.size(); ++i) {
+        const char c = line[i];
+        if (quote) {
+            if (c == quote)
+                quote = 0;
+        } else if (c == '"' || c == '\'') {
+            quote = c;
+        } else if (c == ',') {
+            return i;
+        }
+    }
+    return -1;
+}
+
+} // namespace jel

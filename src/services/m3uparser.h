@@ -1,0 +1,24 @@
+#pragma once
+
+#include "models/catalogue.h"
+
+#include <QByteArrayView>
+#include <QHash>
+#include <QString>
+
+namespace jel {
+
+// Turns the text of an M3U channel playlist (UTF-8, as decodeText gives it) into a catalogue:
+// one entry per distinct http/https stream line, with the directives that precede it. Refuses
+// HLS manifests and playlists without channels with a FormatError. Pure; any thread.
+[[nodiscard]] Catalogue parseM3u(QByteArrayView text);
+
+// The attributes of one directive line: key=value pairs with double-quoted, single-quoted or
+// bare values; keys lower-cased; a repeated key keeps its last value.
+[[nodiscard]] QHash<QString, QString> attributes(QByteArrayView line);
+
+// Position of the comma that starts the title of an "#EXTINF:" line (commas inside quotes do
+// not count), or -1.
+[[nodiscard]] qsizetype _titleSeparator(QByteArrayView line);
+
+} // namespace jel

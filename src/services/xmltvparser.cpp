@@ -1,0 +1,224 @@
+#include "xmltvparser.h"
+
+#include "models/errors.h"
+#include "models/text.h"
+#include "xmlscanner.h"
+
+#include <QHash>
+
+#include <algorithm>
+
+namespace jel {
+
+namespace {
+
+// A declaration anywhere in the text, in any letter case, refuses the guide. Dotless i counts
+// as "I", since that is its upper case.
+bool hasDeclaration(QByteArrayView text)
+{
+    const auto matchesUpper = [](QByteArrayView at, QByteArrayView word) {
+        qsizetype i = 0;
+        for (const char w : word) {
+            if (i < at.size() && asciiLower(at[i]) == asciiLower(w)) {
+                ++i;
+            } else if (w == 'I' && at.sliced(i).startsWith("\xC4\xB1")) {
+                i += 2;
+            } else {
+                return false;
+            }
+        }
+        return true;
+    };
+    for (qsizetype p = text.indexOf("<!"); p >= 0; p = text.indexOf("<!", p + 2)) {
+        const QByteArrayView rest = text.sliced(p + 2);
+        if (matchesUpper(rest, "DOCTYPE") || matchesUpper(rest, "ENTITY"))
+            return true;
+    }
+    return false;
+}
+
+// Days since 1970-01-01 of a proleptic Gregorian date.
+qint64 daysFromCivil(qint64 y, unsigned m, unsigned d)
+{
+    y -= m <= 2;
+    const qint64 era = (y >= 0 ? y : y - 399) / 400;
+    const auto yoe = unsigned(y - era * 400);
+    const unsigned doy = (153 * (m + (m > 2 ? -3 : 9)) + 2) / 5 + d - 1;
+    const unsigned doe = yoe * 365 + yoe / 4 - yoe / 100 + doy;
+    return era * 146097 + qint64(doe) - 719468;
+}
+
+unsigned daysInMonth(int year, unsigned month)
+{
+    static constexpr unsigned days[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+    const bool leap = (year % 4 == 0 && year % 100 != 0) || year % 400 == 0;
+    return month == 2 && leap ? 29 : days[month - 1];
+}
+
+class GuideHandler : public XmlScanner::Handler {
+public:
+    QList<Programme> programmes;
+
+    void startElement(QByteArrayView name, const XmlScanner::Attributes &attributes) override
+    {
+        ++m_depth;
+        if (!m_frames.empty()) {
+            Frame &parent = m_frames.back();
+            if (parent.depth == m_depth - 1 && !parent.titleSeen && name == "title") {
+                parent.titleSeen = true;
+                parent.titleDepth = m_depth;
+                ++m_capturing;
+            }
+        }
+        if (name == "programme")
+            m_frames.push_back(open(attributes));
+    }
+
+    void endElement() override
+    {
+        if (!m_frames.empty()) {
+            Frame &top = m_frames.back();
+            if (top.depth == m_depth) {
+                if (top.valid)
+                    programmes.append(
+                        {top.channel,
+                         top.titleSeen ? QString::fromUtf8(top.title)
+                                       : QStringLiteral("Untitled programme"),
+                         top.start, top.stop});
+                m_frames.pop_back();
+            }
+        }
+        for (Frame &frame : m_frames) {
+            if (frame.titleDepth == m_depth) {
+                frame.titleDepth = -1;
+                --m_capturing;
+            }
+        }
+        --m_depth;
+    }
+
+    void text(QByteArrayView raw, bool cdata) override
+    {
+        if (m_capturing == 0)
+            return;
+        for (Frame &frame : m_frames) {
+            if (frame.titleDepth < 0)
+                continue;
+            if (cdata)
+                frame.title.append(raw);
+            else
+                appendDecoded(frame.title, raw);
+        }
+    }
+
+private:
+    struct Frame {
+        int depth = 0;
+        bool valid = false;
+        QString channel;
+        qint64 start = 0;
+        qint64 stop = 0;
+        bool titleSeen = false;
+        int titleDepth = -1; // depth of the title being read, -1 when none
+        QByteArray title;
+    };
+
+    Frame open(const XmlScanner::Attributes &attributes)
+    {
+        std::optional<QByteArrayView> start, stop, channel;
+        for (const auto &a : attributes) {
+            if (a.name == "start")
+                start = a.rawValue;
+            else if (a.name == "stop")
+                stop = a.rawValue;
+            else if (a.name == "channel")
+                channel = a.rawValue;
+        }
+        Frame frame;
+        frame.depth = m_depth;
+        const auto startTime = start ? xmltvTime(decoded(*start)) : std::nullopt;
+        const auto stopTime = stop ? xmltvTime(decoded(*stop)) : std::nullopt;
+        if (startTime && stopTime && *startTime < *stopTime && channel && !channel->isEmpty()) {
+            frame.valid = true;
+            frame.start = *startTime;
+            frame.stop = *stopTime;
+            frame.channel = sharedChannel(decoded(*channel));
+        }
+        return frame;
+    }
+
+    QByteArrayView decoded(QByteArrayView raw)
+    {
+        if (!raw.contains('&'))
+            return raw;
+        m_scratch.clear();
+        appendDecoded(m_scratch, raw);
+        return m_scratch;
+    }
+
+    // A guide repeats each channel id for every programme: hold each once.
+    QString sharedChannel(QByteArrayView id)
+    {
+        auto it = m_channels.constFind(QByteArray::fromRawData(id.data(), id.size()));
+        if (it == m_channels.cend())
+            it = m_channels.insert(id.toByteArray(), QString::fromUtf8(id));
+        return *it;
+    }
+
+    int m_depth = 0;
+    int m_capturing = 0;
+    std::vector<Frame> m_frames;
+    QHash<QByteArray, QString> m_channels;
+    QByteArray m_scratch;
+};
+
+} // namespace
+
+QList<Programme> parseXmltv(QByteArrayView text)
+{
+    if (hasDeclaration(text))
+        throw FormatError(QStringLiteral("This guide contains unsupported XML declarations."));
+    GuideHandler handler;
+    XmlScanner::scan(text, handler);
+    std::stable_sort(handler.programmes.begin(), handler.programmes.end(),
+                     [](const Programme &a, const Programme &b) { return a.start < b.start; });
+    return std::move(handler.programmes);
+}
+
+std::optional<qint64> xmltvTime(QByteArrayView raw)
+{
+    // ^(\d{4})(\d{2})(\d{2})(\d{2})(\d{2})(\d{2})(?:\s*([+-])(\d{2})(\d{2}))?$ after trimming
+    const QByteArrayView text = trimmed(raw);
+    const auto digits = [&](qsizetype from, qsizetype count) -> int {
+        if (from + count > text.size())
+            return -1;
+        int value = 0;
+        for (qsizetype i = from; i < from + count; ++i) {
+            if (text[i] < '0' || text[i] > '9')
+                return -1;
+            value = value * 10 + (text[i] - '0');
+        }
+        return value;
+    };
+    const int year = digits(0, 4), month = digits(4, 2), day = digits(6, 2);
+    const int hour = digits(8, 2), minute = digits(10, 2), second = digits(12, 2);
+    if (year < 0 || month < 1 || month > 12 || day < 1 || hour < 0 || hour > 23 || minute < 0 ||
+        minute > 59 || second < 0 || second > 59 || unsigned(day) > daysInMonth(year, month))
+        return std::nullopt;
+    qint64 offset = 0;
+    if (text.size() > 14) {
+        qsizetype p = 14;
+        while (const qsizetype n = spaceAt(text, p))
+            p += n;
+        if (p >= text.size() || (text[p] != '+' && text[p] != '-') || text.size() != p + 5)
+            return std::nullopt;
+        const int offsetHours = digits(p + 1, 2), offsetMinutes = digits(p + 3, 2);
+        if (offsetHours < 0 || offsetHours > 23 || offsetMinutes < 0 || offsetMinutes > 59)
+            return std::nullopt;
+        offset = (offsetHours * 60 + offsetMinutes) * 60 * (text[p] == '-' ? -1 : 1);
+    }
+    return daysFromCivil(year, unsigned(month), unsigned(day)) * 86400 + hour * 3600 +
+           minute * 60 + second - offset;
+}
+
+} // namespace jel

@@ -1,0 +1,20 @@
+#pragma once
+
+#include "models/programme.h"
+
+#include <QByteArrayView>
+#include <QList>
+
+#include <optional>
+
+namespace jel {
+
+// The programmes of an XMLTV guide (UTF-8, as decodeText gives it), sorted by start. Throws
+// FormatError for documents with DTD declarations and for malformed XML. Pure; any thread.
+[[nodiscard]] QList<Programme> parseXmltv(QByteArrayView text);
+
+// An XMLTV time stamp ("20240101120000 +0100") as UTC seconds since the epoch, or nothing when
+// it is not a valid stamp.
+[[nodiscard]] std::optional<qint64> xmltvTime(QByteArrayView text);
+
+} // namespace jel
