@@ -67,15 +67,12 @@ bool validPort(QByteArrayView port)
 std::optional<HttpAddress> parseHttpAddress(QByteArrayView s) noexcept
 {
     // scheme ":" "//" authority path-abempty [ "?" query ] [ "#" fragment ]
-    qsizetype schemeEnd = 0;
-    while (schemeEnd < s.size() && s[schemeEnd] != ':')
-        ++schemeEnd;
-    if (schemeEnd == s.size())
-        return std::nullopt;
-    const QByteArrayView scheme = s.first(schemeEnd);
+    const qsizetype schemeEnd = s.size() > 4 && s[4] == ':' ? 4 : 5;
+    const QByteArrayView scheme = s.first(std::min(schemeEnd, s.size()));
     if (!equalsIgnoringAsciiCase(scheme, "http") && !equalsIgnoringAsciiCase(scheme, "https"))
         return std::nullopt;
-    if (!s.sliced(schemeEnd + 1).startsWith("//"))
+    if (s.size() < schemeEnd + 3 || s[schemeEnd] != ':' || s[schemeEnd + 1] != '/' ||
+        s[schemeEnd + 2] != '/')
         return std::nullopt;
 
     const qsizetype authorityStart = schemeEnd + 3;
@@ -84,8 +81,12 @@ std::optional<HttpAddress> parseHttpAddress(QByteArrayView s) noexcept
            s[authorityEnd] != '#')
         ++authorityEnd;
     QByteArrayView hostPort = s.sliced(authorityStart, authorityEnd - authorityStart);
-    if (const qsizetype at = hostPort.lastIndexOf('@'); at >= 0)
-        hostPort = hostPort.sliced(at + 1);
+    for (qsizetype at = hostPort.size() - 1; at >= 0; --at) {
+        if (hostPort[at] == '@') {
+            hostPort = hostPort.sliced(at + 1);
+            break;
+        }
+    }
 
     QByteArrayView host;
     QByteArrayView rest;

@@ -15,12 +15,16 @@ MediaItem::MediaItem(const Fields &f)
         f.name, f.url, f.logo, f.epgId, f.seriesId.value_or(QByteArrayView()),
         f.streamId.value_or(QByteArrayView())};
     qsizetype total = 0;
-    for (const auto &t : texts)
-        total += t.size();
-    m_texts.reserve(total);
     for (int i = 0; i < TextFieldCount; ++i) {
-        m_texts.append(texts[size_t(i)]);
-        m_ends[size_t(i)] = quint32(m_texts.size());
+        total += texts[size_t(i)].size();
+        m_ends[size_t(i)] = quint32(total);
+    }
+    m_texts = QByteArray(total, Qt::Uninitialized);
+    char *out = m_texts.data();
+    for (const auto &t : texts) {
+        if (!t.isEmpty())
+            memcpy(out, t.data(), size_t(t.size()));
+        out += t.size();
     }
     if (f.seriesId)
         m_present |= HasSeriesId;

@@ -69,15 +69,4 @@ QByteArrayView trimmed(QByteArrayView utf8) noexcept
     return utf8.sliced(begin, end - begin);
 }
 
-bool equalsIgnoringAsciiCase(QByteArrayView a, QByteArrayView lowerB) noexcept
-{
-    if (a.size() != lowerB.size())
-        return false;
-    for (qsizetype i = 0; i < a.size(); ++i) {
-        if (asciiLower(a[i]) != lowerB[i])
-            return false;
-    }
-    return true;
-}
-
 } // namespace jel

@@ -2,6 +2,8 @@
 
 #include <QByteArrayView>
 
+#include <cstring>
+
 namespace jel {
 
 // White space as the product trims it: the Unicode White_Space characters plus U+FEFF.
@@ -30,6 +32,21 @@ namespace jel {
 {
     return (c >= 'A' && c <= 'Z') ? char(c + 32) : c;
 }
-[[nodiscard]] bool equalsIgnoringAsciiCase(QByteArrayView a, QByteArrayView lowerB) noexcept;
+// `lowerB` is lower case; `a` may be in any case.
+[[nodiscard]] inline bool equalsIgnoringAsciiCase(QByteArrayView a, QByteArrayView lowerB) noexcept
+{
+    if (a.size() != lowerB.size())
+        return false;
+    for (qsizetype i = 0; i < a.size(); ++i) {
+        if (asciiLower(a.data()[i]) != lowerB.data()[i])
+            return false;
+    }
+    return true;
+}
+// Whether `text` begins with `prefix`, compared byte for byte.
+[[nodiscard]] inline bool hasPrefix(QByteArrayView text, QByteArrayView prefix) noexcept
+{
+    return text.size() >= prefix.size() && memcmp(text.data(), prefix.data(), size_t(prefix.size())) == 0;
+}
 
 } // namespace jel

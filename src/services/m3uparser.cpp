@@ -66,35 +66,82 @@ private:
 };
 
 // The content kind is decided on the lower-cased text "<path> <group>". Its two halves are
-// checked apart (no needle contains a space). Only ASCII words matter; the two characters whose
-// lower case is ASCII are mapped as lower-casing would (KELVIN SIGN to "k", capital dotted I to
-// "i" and a combining dot), every other non-ASCII byte becomes a non-word byte.
+// checked apart (no needle contains a space). Only ASCII words matter, so ASCII text is checked
+// as it is. Other text is first folded: the two characters whose lower case is ASCII are mapped
+// as lower-casing would (KELVIN SIGN to "k", capital dotted I to "i" and a combining dot), every
+// other non-ASCII byte becomes a non-word byte.
 class Classifier {
 public:
     ContentKind classify(QByteArrayView path, QByteArrayView group)
     {
+        if (isAscii(path) && isAscii(group))
+            return classifyFolded({path, group});
         fold(path, group);
-        const QByteArrayView text(m_folded);
-        if (text.contains("/series/") || hasWord(text, {"series"}))
-            return ContentKind::series;
-        if (text.contains("/movie/") || hasWord(text, {"movie", "movies", "vod", "film", "films"}))
-            return ContentKind::movie;
-        return ContentKind::live;
+        return classifyFolded({QByteArrayView(m_folded)});
     }
 
 private:
+    static bool isAscii(QByteArrayView s)
+    {
+        for (const char c : s) {
+            if (uchar(c) >= 0x80)
+                return false;
+        }
+        return true;
+    }
+
+    static ContentKind classifyFolded(std::initializer_list<QByteArrayView> parts)
+    {
+        bool movie = false;
+        for (const QByteArrayView text : parts) {
+            const qsizetype n = text.size();
+            qsizetype i = 0;
+            while (i < n) {
+                const char c = text[i];
+                if (c == '/') {
+                    const QByteArrayView rest = text.sliced(i);
+                    if (startsWithLower(rest, "/series/"))
+                        return ContentKind::series;
+                    movie = movie || startsWithLower(rest, "/movie/");
+                    ++i;
+                } else if (isAsciiWordChar(c)) {
+                    qsizetype end = i + 1;
+                    while (end < n && isAsciiWordChar(text[end]))
+                        ++end;
+                    const QByteArrayView word = text.sliced(i, end - i);
+                    if (equalsIgnoringAsciiCase(word, "series"))
+                        return ContentKind::series;
+                    movie = movie || equalsIgnoringAsciiCase(word, "movie") ||
+                            equalsIgnoringAsciiCase(word, "movies") ||
+                            equalsIgnoringAsciiCase(word, "vod") ||
+                            equalsIgnoringAsciiCase(word, "film") ||
+                            equalsIgnoringAsciiCase(word, "films");
+                    i = end;
+                } else {
+                    ++i;
+                }
+            }
+        }
+        return movie ? ContentKind::movie : ContentKind::live;
+    }
+
+    static bool startsWithLower(QByteArrayView text, QByteArrayView lowerPrefix)
+    {
+        return text.size() >= lowerPrefix.size() &&
+               equalsIgnoringAsciiCase(text.first(lowerPrefix.size()), lowerPrefix);
+    }
+
     void fold(QByteArrayView path, QByteArrayView group)
     {
         m_folded.clear();
         const auto append = [this](QByteArrayView s) {
             for (qsizetype i = 0; i < s.size(); ++i) {
-                const char c = s[i];
-                if (uchar(c) < 0x80) {
-                    m_folded += asciiLower(c);
-                } else if (s.sliced(i).startsWith("\xE2\x84\xAA")) {
+                if (uchar(s[i]) < 0x80) {
+                    m_folded += s[i];
+                } else if (hasPrefix(s.sliced(i), "\xE2\x84\xAA")) {
                     m_folded += 'k';
                     i += 2;
-                } else if (s.sliced(i).startsWith("\xC4\xB0")) {
+                } else if (hasPrefix(s.sliced(i), "\xC4\xB0")) {
                     m_folded += "i\x80";
                     i += 1;
                 } else {
@@ -105,27 +152,6 @@ private:
         append(path);
         m_folded += ' ';
         append(group);
-    }
-
-    static bool hasWord(QByteArrayView text, std::initializer_list<QByteArrayView> words)
-    {
-        qsizetype i = 0;
-        while (i < text.size()) {
-            if (!isAsciiWordChar(text[i])) {
-                ++i;
-                continue;
-            }
-            qsizetype end = i + 1;
-            while (end < text.size() && isAsciiWordChar(text[end]))
-                ++end;
-            const QByteArrayView word = text.sliced(i, end - i);
-            for (const QByteArrayView w : words) {
-                if (word == w)
-                    return true;
-            }
-            i = end;
-        }
-        return false;
     }
 
     std::string m_folded;
@@ -142,7 +168,13 @@ struct Pending {
 
 class M3uReader {
 public:
-    explicit M3uReader(QByteArrayView text) : m_text(text) {}
+    explicit M3uReader(QByteArrayView text) : m_text(text)
+    {
+        // Entries of real playlists take 150 to 300 bytes. Reserving for the short end costs
+        // address space only (pages untouched are never mapped) and spares copying the list as
+        // it grows.
+        m_items.reserve(text.size() / 128 + 16);
+    }
 
     Catalogue read()
     {
@@ -150,7 +182,7 @@ public:
         while (pos < m_text.size()) {
             const qsizetype end = lineEnd(pos);
             const QByteArrayView line = trimmed(m_text.sliced(pos, end - pos));
-            pos = end + (m_text.sliced(end).startsWith("\r\n") ? 2 : 1);
+            pos = end + (m_text.size() - end >= 2 && m_text[end] == '\r' && m_text[end + 1] == '\n' ? 2 : 1);
             if (!line.isEmpty())
                 readLine(line);
         }
@@ -159,7 +191,8 @@ public:
         Catalogue catalogue;
         const qsizetype comma = m_guide.indexOf(',');
         catalogue.guideUrl = QString::fromUtf8(trimmed(comma < 0 ? m_guide : m_guide.first(comma)));
-        m_items.squeeze();
+        if (m_items.capacity() > m_items.size() + m_items.size() / 4 + 1024)
+            m_items.squeeze();
         catalogue.items = std::make_shared<const QList<MediaItem>>(std::move(m_items));
         return catalogue;
     }
@@ -171,8 +204,10 @@ private:
     {
         const auto next = [this, pos](qsizetype &cached, char c) {
             if (cached < pos) {
-                const qsizetype found = m_text.sliced(pos).indexOf(c);
-                cached = found < 0 ? m_text.size() : pos + found;
+                const char *begin = m_text.data() + pos;
+                const auto *found = static_cast<const char *>(
+                    memchr(begin, c, size_t(m_text.size() - pos)));
+                cached = found ? pos + (found - begin) : m_text.size();
             }
             return cached;
         };
@@ -183,9 +218,9 @@ private:
     {
         if (line[0] != '#')
             return readStreamLine(line);
-        if (line.startsWith("#EXT-X-TARGETDURATION") || line.startsWith("#EXT-X-STREAM-INF"))
+        if (hasPrefix(line, "#EXT-X-TARGETDURATION") || hasPrefix(line, "#EXT-X-STREAM-INF"))
             throw FormatError(QString::fromLatin1(manifestMessage));
-        if (line.startsWith("#EXTM3U")) {
+        if (hasPrefix(line, "#EXTM3U")) {
             std::optional<QByteArrayView> xTvgUrl, urlTvg;
             forEachAttribute(line, [&](QByteArrayView key, QByteArrayView value) {
                 if (equalsIgnoringAsciiCase(key, "x-tvg-url"))
@@ -194,11 +229,11 @@ private:
                     urlTvg = value;
             });
             m_guide = xTvgUrl.value_or(urlTvg.value_or(QByteArrayView("")));
-        } else if (line.startsWith("#EXTINF:")) {
+        } else if (hasPrefix(line, "#EXTINF:")) {
             readInfo(line);
-        } else if (line.startsWith("#EXTGRP:")) {
+        } else if (hasPrefix(line, "#EXTGRP:")) {
             m_pending.group = trimmed(line.sliced(8));
-        } else if (line.startsWith("#EXTVLCOPT:")) {
+        } else if (hasPrefix(line, "#EXTVLCOPT:")) {
             readPlayerOption(line.sliced(11));
         }
     }
@@ -340,16 +375,16 @@ QHash<QString, QString> attributes(QByteArrayView line)
 
 qsizetype _titleSeparator(QByteArrayView line)
 {
-    char quote = 0;
-    for (qsizetype i = 0; i < line.size(); ++i) {
-        const char c = line[i];
-        if (quote) {
-            if (c == quote)
-                quote = 0;
-        } else if (c == '"' || c == '\'') {
-            quote = c;
-        } else if (c == ',') {
-            return i;
+    const char *begin = line.data();
+    const char *end = begin + line.size();
+    for (const char *p = begin; p < end; ++p) {
+        if (*p == ',')
+            return p - begin;
+        if (*p == '"' || *p == '\'') {
+            // Inside quotes only the same quote character matters.
+            p = static_cast<const char *>(memchr(p + 1, *p, size_t(end - p - 1)));
+            if (!p)
+                return -1;
         }
     }
     return -1;

@@ -1,0 +1,16 @@
+#pragma once
+
+#include <QByteArray>
+
+namespace jel::bench {
+
+// A deterministic playlist of `entries` entries shaped like real provider playlists: about 70 %
+// live channels, 20 % movies and 10 % series with tvg attributes, some player options, group
+// lines, single quotes and commas in titles, and about 1 % duplicated and non-http lines.
+[[nodiscard]] QByteArray generatePlaylist(int entries);
+
+// A deterministic XMLTV guide of about `bytes` bytes: 1 000 channels, programmes with
+// entities, CDATA descriptions and titles in two languages.
+[[nodiscard]] QByteArray generateGuide(qsizetype bytes);
+
+} // namespace jel::bench
