@@ -17,10 +17,11 @@ namespace {
 MediaItem item(const QByteArray &name, const QString &key, std::optional<int> year = {},
                std::optional<qint64> added = {}, std::optional<double> rating = {})
 {
+    const QByteArray url = "http://example.com/" + key.toUtf8();
     MediaItem::Fields f;
     f.id = *digestFromHex(stableId(key));
     f.name = name;
-    f.url = "http://example.com/" + key.toUtf8();
+    f.url = url;
     f.year = year;
     f.added = added;
     f.rating = rating;
