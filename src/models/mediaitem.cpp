@@ -8,7 +8,7 @@ const QString &uncategorized()
     return text;
 }
 
-MediaItem::MediaItem(const Fields &f)
+MediaItem::MediaItem(const Fields &f, TextArena *arena)
     : m_id(f.id), m_group(f.group), m_headers(f.headers), m_kind(f.kind)
 {
     const std::array<QByteArrayView, TextFieldCount> texts = {
@@ -19,13 +19,14 @@ MediaItem::MediaItem(const Fields &f)
         total += texts[size_t(i)].size();
         m_ends[size_t(i)] = quint32(total);
     }
-    m_texts = QByteArray(total, Qt::Uninitialized);
-    char *out = m_texts.data();
+    std::shared_ptr<char> run = arena ? arena->allocate(total) : TextArena::single(total);
+    char *out = run.get();
     for (const auto &t : texts) {
         if (!t.isEmpty())
             memcpy(out, t.data(), size_t(t.size()));
         out += t.size();
     }
+    m_texts = std::move(run);
     if (f.seriesId)
         m_present |= HasSeriesId;
     if (f.streamId)
@@ -47,7 +48,7 @@ MediaItem::MediaItem(const Fields &f)
 QByteArrayView MediaItem::utf8(TextField field) const
 {
     const quint32 begin = field == 0 ? 0 : m_ends[size_t(field) - 1];
-    return QByteArrayView(m_texts).sliced(begin, m_ends[size_t(field)] - begin);
+    return QByteArrayView(m_texts.get() + begin, m_ends[size_t(field)] - begin);
 }
 
 std::optional<QString> MediaItem::seriesId() const
@@ -106,7 +107,9 @@ MediaItem MediaItem::withLogo(const QString &logo) const
 
 bool operator==(const MediaItem &a, const MediaItem &b)
 {
-    return a.m_id == b.m_id && a.m_texts == b.m_texts && a.m_ends == b.m_ends &&
+    return a.m_id == b.m_id && a.m_ends == b.m_ends &&
+           QByteArrayView(a.m_texts.get(), a.m_ends.back()) ==
+               QByteArrayView(b.m_texts.get(), b.m_ends.back()) &&
            a.m_group == b.m_group && a.m_headers == b.m_headers && a.m_kind == b.m_kind &&
            a.added() == b.added() && a.year() == b.year() && a.rating() == b.rating() &&
            a.m_present == b.m_present;

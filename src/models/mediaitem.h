@@ -2,12 +2,14 @@
 
 #include "kinds.h"
 #include "stableid.h"
+#include "textarena.h"
 
 #include <QByteArray>
 #include <QList>
 #include <QString>
 
 #include <array>
+#include <memory>
 #include <optional>
 #include <utility>
 
@@ -20,8 +22,9 @@ using HttpHeaders = QList<std::pair<QString, QString>>;
 [[nodiscard]] const QString &uncategorized();
 
 // One playable or browsable entry of a catalogue. An immutable value kept compact, because a
-// catalogue holds up to a million of them: its texts live in one UTF-8 buffer, the id is kept
-// as its 32 digest bytes, and the group and headers are shared with the entries that repeat them.
+// catalogue holds up to a million of them: its texts are one UTF-8 run (in an arena block when
+// the producer has one), the id is kept as its 32 digest bytes, and the group and headers are
+// shared with the entries that repeat them.
 class MediaItem {
 public:
     // Everything a producer fills in; texts are UTF-8 and copied.
@@ -42,7 +45,8 @@ public:
     };
 
     MediaItem() : MediaItem(Fields{}) {}
-    explicit MediaItem(const Fields &fields);
+    // With an arena, the texts are stored in its shared blocks (for bulk producers).
+    explicit MediaItem(const Fields &fields, TextArena *arena = nullptr);
 
     [[nodiscard]] QString id() const { return toHex(m_id); }
     [[nodiscard]] const Digest &digest() const { return m_id; }
@@ -82,7 +86,7 @@ private:
     [[nodiscard]] Fields fields() const;
 
     Digest m_id{};
-    QByteArray m_texts;
+    std::shared_ptr<const char> m_texts;
     std::array<quint32, TextFieldCount> m_ends{};
     QString m_group;
     HttpHeaders m_headers;

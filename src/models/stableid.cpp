@@ -1,37 +1,27 @@
 #include "stableid.h"
 
-#include <openssl/evp.h>
+// The one-shot SHA-256 functions skip the EVP dispatch, which costs more than hashing itself
+// for texts as short as a stream address.
+#define OPENSSL_SUPPRESS_DEPRECATED
+#include <openssl/sha.h>
 
-#include <new>
 
 namespace jel {
 
 struct Sha256::Context {
-    EVP_MD *md = EVP_MD_fetch(nullptr, "SHA256", nullptr);
-    EVP_MD_CTX *ctx = EVP_MD_CTX_new();
-    ~Context()
-    {
-        EVP_MD_CTX_free(ctx);
-        EVP_MD_free(md);
-    }
+    SHA256_CTX ctx;
 };
 
-Sha256::Sha256() : m_context(std::make_unique<Context>())
-{
-    if (!m_context->md || !m_context->ctx)
-        throw std::bad_alloc();
-}
+Sha256::Sha256() : m_context(std::make_unique<Context>()) {}
 
 Sha256::~Sha256() = default;
 
 Digest Sha256::digest(QByteArrayView bytes)
 {
     Digest out{};
-    unsigned int length = 0;
-    if (EVP_DigestInit_ex2(m_context->ctx, m_context->md, nullptr) != 1 ||
-        EVP_DigestUpdate(m_context->ctx, bytes.data(), size_t(bytes.size())) != 1 ||
-        EVP_DigestFinal_ex(m_context->ctx, out.data(), &length) != 1 || length != out.size())
-        throw std::bad_alloc(); // the only way SHA-256 can fail here is running out of memory
+    SHA256_Init(&m_context->ctx);
+    SHA256_Update(&m_context->ctx, bytes.data(), size_t(bytes.size()));
+    SHA256_Final(out.data(), &m_context->ctx);
     return out;
 }
 

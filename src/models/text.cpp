@@ -26,13 +26,9 @@ char32_t decodeAt(QByteArrayView s, qsizetype pos, qsizetype &length) noexcept
 
 } // namespace
 
-qsizetype spaceAt(QByteArrayView utf8, qsizetype pos) noexcept
+qsizetype nonAsciiSpaceAt(QByteArrayView utf8, qsizetype pos) noexcept
 {
-    if (pos >= utf8.size())
-        return 0;
     const auto b = uchar(utf8[pos]);
-    if (b < 0x80)
-        return isUnicodeSpace(b) ? 1 : 0;
     // Every non-ASCII space starts with one of these lead bytes.
     if (b != 0xC2 && b != 0xE1 && b != 0xE2 && b != 0xE3 && b != 0xEF)
         return 0;

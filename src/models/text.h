@@ -17,8 +17,17 @@ namespace jel {
            c == 0x2029 || c == 0x202F || c == 0x205F || c == 0x3000 || c == 0xFEFF;
 }
 
+[[nodiscard]] qsizetype nonAsciiSpaceAt(QByteArrayView utf8, qsizetype pos) noexcept;
 // Length in bytes of the white space character that starts at `pos` of valid UTF-8, or 0.
-[[nodiscard]] qsizetype spaceAt(QByteArrayView utf8, qsizetype pos) noexcept;
+[[nodiscard]] inline qsizetype spaceAt(QByteArrayView utf8, qsizetype pos) noexcept
+{
+    if (pos >= utf8.size())
+        return 0;
+    const auto b = uchar(utf8.data()[pos]);
+    if (b < 0x80)
+        return isUnicodeSpace(b) ? 1 : 0;
+    return nonAsciiSpaceAt(utf8, pos);
+}
 // Length in bytes of the white space character that ends just before `end`, or 0.
 [[nodiscard]] qsizetype spaceBefore(QByteArrayView utf8, qsizetype end) noexcept;
 // `utf8` without white space at either end.
@@ -42,6 +51,14 @@ namespace jel {
             return false;
     }
     return true;
+}
+// Position of the first `c` at or after `from`, or -1.
+[[nodiscard]] inline qsizetype findChar(QByteArrayView text, char c, qsizetype from = 0) noexcept
+{
+    if (from >= text.size())
+        return -1;
+    const void *found = memchr(text.data() + from, c, size_t(text.size() - from));
+    return found ? static_cast<const char *>(found) - text.data() : -1;
 }
 // Whether `text` begins with `prefix`, compared byte for byte.
 [[nodiscard]] inline bool hasPrefix(QByteArrayView text, QByteArrayView prefix) noexcept

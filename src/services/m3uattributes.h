@@ -43,7 +43,7 @@ void forEachAttribute(QByteArrayView line, Visit &&visit)
         }
         const QByteArrayView key = line.sliced(i, keyEnd - i);
         if (line[j] == '"' || line[j] == '\'') {
-            const qsizetype close = line.indexOf(line[j], j + 1);
+            const qsizetype close = findChar(line, line[j], j + 1);
             if (close >= 0) {
                 visit(key, line.sliced(j + 1, close - j - 1));
                 i = close + 1;

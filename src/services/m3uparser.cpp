@@ -15,53 +15,74 @@ namespace {
 const char manifestMessage[] = "This is a video stream manifest. Add a channel playlist instead.";
 const char emptyMessage[] = "No playable channels were found in this playlist.";
 
-// The stream lines seen so far, as indices into the items; the digest is the key.
+// The stream lines seen so far: open addressing over item indices. Each slot also keeps a few
+// bytes of the digest, so probing rarely has to visit the items themselves.
 class SeenIds {
 public:
-    explicit SeenIds(const QList<MediaItem> &items) : m_items(items), m_slots(1 << 12, empty) {}
+    SeenIds(const QList<MediaItem> &items, qsizetype expected) : m_items(items)
+    {
+        size_t size = 1024;
+        while (size * 7 < size_t(expected) * 10)
+            size *= 2;
+        m_slots.assign(size, Slot{});
+    }
 
     // Returns false when an item with this digest is already there; else remembers `index`.
     bool insert(const Digest &digest, quint32 index)
     {
-        if ((m_count + 1) * 2 > m_slots.size())
+        if ((m_count + 1) * 10 > m_slots.size() * 7)
             grow();
+        const quint32 tag = tagOf(digest);
         for (size_t s = slotOf(digest);; s = (s + 1) & (m_slots.size() - 1)) {
-            if (m_slots[s] == empty) {
-                m_slots[s] = index;
+            Slot &slot = m_slots[s];
+            if (slot.index == empty) {
+                slot = {tag, index};
                 ++m_count;
                 return true;
             }
-            if (m_items[m_slots[s]].digest() == digest)
+            if (slot.tag == tag && m_items[slot.index].digest() == digest)
                 return false;
         }
     }
 
 private:
     static constexpr quint32 empty = ~0u;
+    struct Slot {
+        quint32 tag = 0;
+        quint32 index = empty;
+    };
 
-    size_t slotOf(const Digest &d) const
+    // Digests are uniform: their first bytes make the slot, the next ones the tag.
+    static quint64 head(const Digest &d)
     {
         quint64 h = 0;
         memcpy(&h, d.data(), sizeof h);
-        return size_t(h) & (m_slots.size() - 1);
+        return h;
     }
+    static quint32 tagOf(const Digest &d)
+    {
+        quint32 t = 0;
+        memcpy(&t, d.data() + 8, sizeof t);
+        return t;
+    }
+    size_t slotOf(const Digest &d) const { return size_t(head(d)) & (m_slots.size() - 1); }
 
     void grow()
     {
-        std::vector<quint32> old(m_slots.size() * 2, empty);
+        std::vector<Slot> old(m_slots.size() * 2);
         old.swap(m_slots);
-        for (const quint32 index : old) {
-            if (index == empty)
+        for (const Slot &slot : old) {
+            if (slot.index == empty)
                 continue;
-            size_t s = slotOf(m_items[index].digest());
-            while (m_slots[s] != empty)
+            size_t s = slotOf(m_items[slot.index].digest());
+            while (m_slots[s].index != empty)
                 s = (s + 1) & (m_slots.size() - 1);
-            m_slots[s] = index;
+            m_slots[s] = slot;
         }
     }
 
     const QList<MediaItem> &m_items;
-    std::vector<quint32> m_slots;
+    std::vector<Slot> m_slots;
     size_t m_count = 0;
 };
 
@@ -303,7 +324,7 @@ private:
         fields.epgId = pending.tvgId.value_or(QByteArrayView());
         if (pending.userAgent || pending.referer)
             fields.headers = sharedHeaders(pending);
-        m_items.emplaceBack(fields);
+        m_items.emplaceBack(fields, &m_arena);
     }
 
     // Group names repeat across thousands of entries: each distinct one is held once.
@@ -348,9 +369,10 @@ private:
     Pending m_pending;
     QByteArrayView m_guide;
     QList<MediaItem> m_items;
-    SeenIds m_seen{m_items};
+    SeenIds m_seen{m_items, m_text.size() / 192};
     Sha256 m_sha;
     Classifier m_classifier;
+    TextArena m_arena;
     QHash<QByteArrayView, QString> m_groups;
     QByteArrayView m_lastGroupText;
     QString m_lastGroup;

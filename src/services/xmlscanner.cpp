@@ -1,6 +1,7 @@
 #include "xmlscanner.h"
 
 #include "models/errors.h"
+#include "models/text.h"
 
 namespace jel {
 
@@ -94,7 +95,7 @@ Reference readReference(QByteArrayView raw)
 
 void checkReferences(QByteArrayView raw)
 {
-    for (qsizetype amp = raw.indexOf('&'); amp >= 0; amp = raw.indexOf('&', amp + 1)) {
+    for (qsizetype amp = findChar(raw, '&'); amp >= 0; amp = findChar(raw, '&', amp + 1)) {
         if (readReference(raw.sliced(amp)).length == 0)
             malformed();
     }
@@ -112,8 +113,8 @@ public:
         if (m_doc.startsWith("<?xml") && m_doc.size() > 5 && isXmlSpace(m_doc[5]))
             m_pos = after("?>", 5);
         while (m_pos < m_doc.size()) {
-            qsizetype lt = m_doc.sliced(m_pos).indexOf('<');
-            lt = lt < 0 ? m_doc.size() : m_pos + lt;
+            qsizetype lt = findChar(m_doc, '<', m_pos);
+            lt = lt < 0 ? m_doc.size() : lt;
             if (lt > m_pos)
                 content(m_doc.sliced(m_pos, lt - m_pos));
             m_pos = lt;
@@ -243,11 +244,12 @@ private:
         const char quote = at(p);
         if (quote != '"' && quote != '\'')
             malformed();
-        const qsizetype close = m_doc.sliced(p + 1).indexOf(quote);
-        if (close < 0)
+        const qsizetype end = findChar(m_doc, quote, p + 1);
+        if (end < 0)
             malformed();
+        const qsizetype close = end - p - 1;
         const QByteArrayView value = m_doc.sliced(p + 1, close);
-        if (value.contains('<'))
+        if (findChar(value, '<') >= 0)
             malformed();
         checkReferences(value);
         for (const auto &a : m_attributes) {
@@ -276,7 +278,7 @@ void XmlScanner::scan(QByteArrayView document, Handler &handler)
 void appendDecoded(QByteArray &out, QByteArrayView raw)
 {
     qsizetype from = 0;
-    for (qsizetype amp = raw.indexOf('&'); amp >= 0; amp = raw.indexOf('&', from)) {
+    for (qsizetype amp = findChar(raw, '&'); amp >= 0; amp = findChar(raw, '&', from)) {
         out.append(raw.sliced(from, amp - from));
         const Reference ref = readReference(raw.sliced(amp));
         if (ref.length == 0) { // not a reference: keep the ampersand

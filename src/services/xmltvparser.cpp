@@ -149,7 +149,7 @@ private:
 
     QByteArrayView decoded(QByteArrayView raw)
     {
-        if (!raw.contains('&'))
+        if (findChar(raw, '&') < 0)
             return raw;
         m_scratch.clear();
         appendDecoded(m_scratch, raw);

@@ -1,0 +1,36 @@
+#include "textarena.h"
+
+namespace jel {
+
+namespace {
+
+constexpr qsizetype blockSize = qsizetype(4) << 20;
+
+std::shared_ptr<char> newBlock(qsizetype size)
+{
+    const std::shared_ptr<char[]> block = std::make_shared_for_overwrite<char[]>(size_t(size));
+    return std::shared_ptr<char>(block, block.get());
+}
+
+} // namespace
+
+std::shared_ptr<char> TextArena::single(qsizetype size)
+{
+    return newBlock(std::max<qsizetype>(size, 1));
+}
+
+std::shared_ptr<char> TextArena::allocate(qsizetype size)
+{
+    if (size > blockSize / 8) // large texts get a block of their own
+        return newBlock(size);
+    if (!m_block || m_capacity - m_used < size) {
+        m_block = newBlock(blockSize);
+        m_used = 0;
+        m_capacity = blockSize;
+    }
+    std::shared_ptr<char> piece(m_block, m_block.get() + m_used);
+    m_used += size;
+    return piece;
+}
+
+} // namespace jel
