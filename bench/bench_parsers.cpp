@@ -13,21 +13,18 @@
 
 namespace {
 
-const QByteArray &playlist(int entries)
-{
+const QByteArray &playlist(int entries) {
     static QByteArray small = jel::bench::generatePlaylist(100'000);
     static QByteArray large = jel::bench::generatePlaylist(1'000'000);
     return entries == 100'000 ? small : large;
 }
 
-void setCounters(benchmark::State &state, qsizetype bytes, qsizetype items)
-{
+void setCounters(benchmark::State &state, qsizetype bytes, qsizetype items) {
     state.SetBytesProcessed(int64_t(state.iterations()) * bytes);
     state.SetItemsProcessed(int64_t(state.iterations()) * items);
 }
 
-void BM_Floor(benchmark::State &state)
-{
+void BM_Floor(benchmark::State &state) {
     const QByteArray &text = playlist(int(state.range(0)));
     jel::Sha256 sha;
     for (auto _ : state) {
@@ -35,11 +32,9 @@ void BM_Floor(benchmark::State &state)
         int lines = 0;
         while (pos < text.size()) {
             qsizetype end = text.indexOf('\n', pos);
-            if (end < 0)
-                end = text.size();
+            if (end < 0) end = text.size();
             const QByteArrayView line(text.constData() + pos, end - pos);
-            if (!line.isEmpty() && line[0] != '#')
-                benchmark::DoNotOptimize(sha.digest(line));
+            if (!line.isEmpty() && line[0] != '#') benchmark::DoNotOptimize(sha.digest(line));
             ++lines;
             pos = end + 1;
         }
@@ -49,8 +44,7 @@ void BM_Floor(benchmark::State &state)
 }
 BENCHMARK(BM_Floor)->Arg(100'000)->Arg(1'000'000)->Unit(benchmark::kMillisecond);
 
-void BM_ParseM3u(benchmark::State &state)
-{
+void BM_ParseM3u(benchmark::State &state) {
     const QByteArray &text = playlist(int(state.range(0)));
     qsizetype items = 0;
     for (auto _ : state) {
@@ -62,8 +56,7 @@ void BM_ParseM3u(benchmark::State &state)
 }
 BENCHMARK(BM_ParseM3u)->Arg(100'000)->Arg(1'000'000)->Unit(benchmark::kMillisecond);
 
-void BM_ParseXmltv(benchmark::State &state)
-{
+void BM_ParseXmltv(benchmark::State &state) {
     static const QByteArray text = jel::bench::generateGuide(64 << 20);
     qsizetype items = 0;
     for (auto _ : state) {
@@ -77,8 +70,7 @@ BENCHMARK(BM_ParseXmltv)->Unit(benchmark::kMillisecond);
 
 } // namespace
 
-int main(int argc, char **argv)
-{
+int main(int argc, char **argv) {
     // A running player reuses the memory of the catalogue it replaces; keep freed memory in the
     // process so that every iteration after the first measures parsing, not the kernel handing
     // out fresh pages (expensive on virtual machines).

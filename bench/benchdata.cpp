@@ -10,9 +10,9 @@ namespace {
 // splitmix64: the same numbers on every machine.
 class Random {
 public:
-    explicit Random(quint64 seed) : m_state(seed) {}
-    quint64 next()
-    {
+    explicit Random(quint64 seed)
+        : m_state(seed) {}
+    quint64 next() {
         quint64 z = (m_state += 0x9E3779B97F4A7C15ull);
         z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
         z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
@@ -26,16 +26,15 @@ private:
 };
 
 const char *const countries[] = {"UK", "US", "DE", "FR", "IT", "ES", "NL", "PT", "PL", "TR"};
-const char *const liveGroups[] = {"Entertainment", "News", "Sports", "Kids", "Music",
-                                  "Documentary", "Local", "Religious"};
+const char *const liveGroups[] = {"Entertainment", "News",        "Sports", "Kids",
+                                  "Music",         "Documentary", "Local",  "Religious"};
 const char *const genres[] = {"Action", "Comedy", "Drama", "Horror", "Family", "Sci-Fi"};
-const char *const words[] = {"Night", "River", "Last", "Golden", "Empire", "Storm", "Home",
-                             "Secret", "Road", "Winter", "Garden", "Signal", "Harbour", "Echo"};
+const char *const words[] = {"Night",  "River", "Last",   "Golden", "Empire", "Storm",   "Home",
+                             "Secret", "Road",  "Winter", "Garden", "Signal", "Harbour", "Echo"};
 
 } // namespace
 
-QByteArray generatePlaylist(int entries)
-{
+QByteArray generatePlaylist(int entries) {
     Random random(20261215);
     QByteArray out;
     out.reserve(qsizetype(entries) * 225);
@@ -54,25 +53,25 @@ QByteArray generatePlaylist(int entries)
             title = QByteArray(country) + ": " + words[random.below(14)] + " TV " +
                     QByteArray::number(i) + (random.percent(30) ? " HD" : "");
         } else {
-            group = QByteArray(kind[0] == 'm' ? "Movies | " : "Series | ") + genres[random.below(6)];
+            group =
+                QByteArray(kind[0] == 'm' ? "Movies | " : "Series | ") + genres[random.below(6)];
             title = QByteArray("The ") + words[random.below(14)] + " " + words[random.below(14)];
-            if (random.percent(10))
-                title += ", Part " + QByteArray::number(random.below(5) + 1);
+            if (random.percent(10)) title += ", Part " + QByteArray::number(random.below(5) + 1);
             if (kind[0] == 's')
                 title += " S0" + QByteArray::number(random.below(9) + 1) + "E" +
                          QByteArray::number(random.below(20) + 10);
             title += " (" + QByteArray::number(1970 + random.below(55)) + ")";
         }
-        std::snprintf(line, sizeof line,
-                      "#EXTINF:-1 tvg-id=%cch%d.%s%c tvg-name=%c%s%c tvg-logo=%chttp://img.example.net/"
-                      "%s/%d.png%c group-title=%c%s%c,%s\n",
-                      q, i, country, q, q, title.constData(), q, q, kind, i, q, q,
-                      group.constData(), q, title.constData());
+        std::snprintf(
+            line, sizeof line,
+            "#EXTINF:-1 tvg-id=%cch%d.%s%c tvg-name=%c%s%c tvg-logo=%chttp://img.example.net/"
+            "%s/%d.png%c group-title=%c%s%c,%s\n",
+            q, i, country, q, q, title.constData(), q, q, kind, i, q, q, group.constData(), q,
+            title.constData());
         out += line;
         if (random.percent(2))
             out += "#EXTVLCOPT:http-user-agent=Mozilla/5.0 (SmartTV; Linux) Player/2.1\n";
-        if (random.percent(1))
-            out += "#EXTGRP:" + group + "\n";
+        if (random.percent(1)) out += "#EXTGRP:" + group + "\n";
         QByteArray url;
         if (random.percent(1) && !previousUrl.isEmpty()) {
             url = previousUrl; // a duplicate
@@ -89,17 +88,20 @@ QByteArray generatePlaylist(int entries)
     return out;
 }
 
-QByteArray generateGuide(qsizetype bytes)
-{
+QByteArray generateGuide(qsizetype bytes) {
     Random random(64);
     const int channels = 1000;
     QByteArray out;
     out.reserve(bytes + 4096);
     out += "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<tv generator-info-name=\"bench\">\n";
     for (int c = 0; c < channels; ++c)
-        out += "  <channel id=\"ch" + QByteArray::number(c) + ".tv\"><display-name lang=\"en\">"
-               "Channel " + QByteArray::number(c) + "</display-name><icon src=\"http://img."
-               "example.net/" + QByteArray::number(c) + ".png\"/></channel>\n";
+        out += "  <channel id=\"ch" + QByteArray::number(c) +
+               ".tv\"><display-name lang=\"en\">"
+               "Channel " +
+               QByteArray::number(c) +
+               "</display-name><icon src=\"http://img."
+               "example.net/" +
+               QByteArray::number(c) + ".png\"/></channel>\n";
     char stamp[2][32];
     for (int slot = 0; out.size() < bytes - 600; ++slot) {
         for (int c = 0; c < channels && out.size() < bytes - 600; ++c) {
@@ -117,12 +119,15 @@ QByteArray generateGuide(qsizetype bytes)
             out += "    <title lang=\"en\">" + word + " News &amp; Weather</title>\n";
             if (random.percent(40))
                 out += "    <title lang=\"de\">Nachrichten &amp; Wetter " + word + "</title>\n";
-            out += "    <sub-title lang=\"en\">Episode " + QByteArray::number(slot) + "</sub-title>\n";
+            out +=
+                "    <sub-title lang=\"en\">Episode " + QByteArray::number(slot) + "</sub-title>\n";
             if (random.percent(50))
-                out += "    <desc lang=\"en\"><![CDATA[The " + word + " team looks at the day's "
+                out += "    <desc lang=\"en\"><![CDATA[The " + word +
+                       " team looks at the day's "
                        "stories <live> & reports from around the world, with guests.]]></desc>\n";
             else
-                out += "    <desc lang=\"en\">The " + word + " team looks at the day&apos;s stories "
+                out += "    <desc lang=\"en\">The " + word +
+                       " team looks at the day&apos;s stories "
                        "&lt;live&gt; &#38; reports from around the world, with guests.</desc>\n";
             out += "    <category lang=\"en\">News</category>\n"
                    "    <rating system=\"VCHIP\"><value>TV-G</value></rating>\n  </programme>\n";

@@ -5,11 +5,9 @@
 #include "benchdata.h"
 
 #include <QFile>
-
 #include <cstdio>
 
-int main(int argc, char *argv[])
-{
+int main(int argc, char *argv[]) {
     const QByteArray what = argc == 4 ? QByteArray(argv[1]) : QByteArray();
     if (what != "playlist" && what != "guide") {
         std::fputs("usage: jel-bench-data playlist ENTRIES FILE | guide MIB FILE\n", stderr);

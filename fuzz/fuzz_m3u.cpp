@@ -5,16 +5,14 @@
 
 #include <cstdlib>
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
-{
-    const QByteArray text = jel::decodeText(QByteArray(reinterpret_cast<const char *>(data), qsizetype(size)));
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
+    const QByteArray text =
+        jel::decodeText(QByteArray(reinterpret_cast<const char *>(data), qsizetype(size)));
     try {
         const jel::Catalogue catalogue = jel::parseM3u(text);
-        if (catalogue.items->isEmpty())
-            std::abort();
+        if (catalogue.items->isEmpty()) std::abort();
         for (const jel::MediaItem &item : *catalogue.items) {
-            if (item.url().isEmpty() || item.group().isEmpty())
-                std::abort();
+            if (item.url().isEmpty() || item.group().isEmpty()) std::abort();
         }
     } catch (const jel::FormatError &) {
     }

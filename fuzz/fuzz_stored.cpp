@@ -7,11 +7,9 @@
 
 #include <QJsonDocument>
 #include <QJsonObject>
-
 #include <cstdlib>
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
-{
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
     const QByteArray bytes(reinterpret_cast<const char *>(data), qsizetype(size));
     try {
         const QList<jel::PlaylistSource> sources = jel::playlistSourcesFromJson(bytes);
@@ -23,7 +21,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     for (const QJsonValue &value : document.object()) {
         try {
             const jel::WatchProgress progress = jel::WatchProgress::fromJson(value);
-            const auto again = jel::WatchProgress::fromJson(QJsonDocument::fromJson(progress.toJson()).object());
+            const auto again =
+                jel::WatchProgress::fromJson(QJsonDocument::fromJson(progress.toJson()).object());
             if (again.seconds != progress.seconds || again.duration != progress.duration)
                 std::abort();
         } catch (const jel::FormatError &) {

@@ -2,7 +2,6 @@
 
 #include <QByteArray>
 #include <QString>
-
 #include <exception>
 
 namespace jel {
@@ -12,7 +11,8 @@ namespace jel {
 class UserFacingError : public std::exception {
 public:
     explicit UserFacingError(QString message)
-        : m_message(std::move(message)), m_utf8(m_message.toUtf8()) {}
+        : m_message(std::move(message))
+        , m_utf8(m_message.toUtf8()) {}
     [[nodiscard]] const QString &message() const noexcept { return m_message; }
     [[nodiscard]] const char *what() const noexcept override { return m_utf8.constData(); }
 

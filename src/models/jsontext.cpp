@@ -2,8 +2,7 @@
 
 namespace jel {
 
-void appendJsonString(QByteArray &out, QByteArrayView utf8)
-{
+void appendJsonString(QByteArray &out, QByteArrayView utf8) {
     static constexpr char hex[] = "0123456789abcdef";
     out.reserve(out.size() + utf8.size() + 2);
     out += '"';
@@ -37,8 +36,7 @@ void appendJsonString(QByteArray &out, QByteArrayView utf8)
     out += '"';
 }
 
-void appendJsonString(QByteArray &out, QStringView text)
-{
+void appendJsonString(QByteArray &out, QStringView text) {
     appendJsonString(out, QByteArrayView(text.toUtf8()));
 }
 

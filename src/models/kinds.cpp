@@ -2,22 +2,17 @@
 
 namespace jel {
 
-QString sourceKindName(SourceKind kind)
-{
+QString sourceKindName(SourceKind kind) {
     return kind == SourceKind::m3u ? QStringLiteral("m3u") : QStringLiteral("xtream");
 }
 
-std::optional<SourceKind> sourceKindFromName(QStringView name)
-{
-    if (name == u"m3u")
-        return SourceKind::m3u;
-    if (name == u"xtream")
-        return SourceKind::xtream;
+std::optional<SourceKind> sourceKindFromName(QStringView name) {
+    if (name == u"m3u") return SourceKind::m3u;
+    if (name == u"xtream") return SourceKind::xtream;
     return std::nullopt;
 }
 
-QString contentKindName(ContentKind kind)
-{
+QString contentKindName(ContentKind kind) {
     switch (kind) {
     case ContentKind::live:
         return QStringLiteral("live");
@@ -29,8 +24,7 @@ QString contentKindName(ContentKind kind)
     return {};
 }
 
-QString label(LibrarySort sort)
-{
+QString label(LibrarySort sort) {
     switch (sort) {
     case LibrarySort::provider:
         return QStringLiteral("Provider order");

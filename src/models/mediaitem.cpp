@@ -2,17 +2,22 @@
 
 namespace jel {
 
-const QString &uncategorized()
-{
+const QString &uncategorized() {
     static const QString text = QStringLiteral("Uncategorized");
     return text;
 }
 
 MediaItem::MediaItem(const Fields &f, TextArena *arena)
-    : m_id(f.id), m_group(f.group), m_headers(f.headers), m_kind(f.kind)
-{
+    : m_id(f.id)
+    , m_group(f.group)
+    , m_headers(f.headers)
+    , m_kind(f.kind) {
     const std::array<QByteArrayView, TextFieldCount> texts = {
-        f.name, f.url, f.logo, f.epgId, f.seriesId.value_or(QByteArrayView()),
+        f.name,
+        f.url,
+        f.logo,
+        f.epgId,
+        f.seriesId.value_or(QByteArrayView()),
         f.streamId.value_or(QByteArrayView())};
     qsizetype total = 0;
     for (int i = 0; i < TextFieldCount; ++i) {
@@ -22,15 +27,12 @@ MediaItem::MediaItem(const Fields &f, TextArena *arena)
     std::shared_ptr<char> run = arena ? arena->allocate(total) : TextArena::single(total);
     char *out = run.get();
     for (const auto &t : texts) {
-        if (!t.isEmpty())
-            memcpy(out, t.data(), size_t(t.size()));
+        if (!t.isEmpty()) memcpy(out, t.data(), size_t(t.size()));
         out += t.size();
     }
     m_texts = std::move(run);
-    if (f.seriesId)
-        m_present |= HasSeriesId;
-    if (f.streamId)
-        m_present |= HasStreamId;
+    if (f.seriesId) m_present |= HasSeriesId;
+    if (f.streamId) m_present |= HasStreamId;
     if (f.added) {
         m_present |= HasAdded;
         m_added = *f.added;
@@ -45,39 +47,32 @@ MediaItem::MediaItem(const Fields &f, TextArena *arena)
     }
 }
 
-QByteArrayView MediaItem::utf8(TextField field) const
-{
+QByteArrayView MediaItem::utf8(TextField field) const {
     const quint32 begin = field == 0 ? 0 : m_ends[size_t(field) - 1];
     return QByteArrayView(m_texts.get() + begin, m_ends[size_t(field)] - begin);
 }
 
-std::optional<QString> MediaItem::seriesId() const
-{
+std::optional<QString> MediaItem::seriesId() const {
     return m_present & HasSeriesId ? std::optional(text(SeriesId)) : std::nullopt;
 }
 
-std::optional<QString> MediaItem::streamId() const
-{
+std::optional<QString> MediaItem::streamId() const {
     return m_present & HasStreamId ? std::optional(text(StreamId)) : std::nullopt;
 }
 
-std::optional<qint64> MediaItem::added() const
-{
+std::optional<qint64> MediaItem::added() const {
     return m_present & HasAdded ? std::optional(m_added) : std::nullopt;
 }
 
-std::optional<int> MediaItem::year() const
-{
+std::optional<int> MediaItem::year() const {
     return m_present & HasYear ? std::optional(m_year) : std::nullopt;
 }
 
-std::optional<double> MediaItem::rating() const
-{
+std::optional<double> MediaItem::rating() const {
     return m_present & HasRating ? std::optional(m_rating) : std::nullopt;
 }
 
-MediaItem::Fields MediaItem::fields() const
-{
+MediaItem::Fields MediaItem::fields() const {
     Fields f;
     f.id = m_id;
     f.name = utf8(Name);
@@ -86,10 +81,8 @@ MediaItem::Fields MediaItem::fields() const
     f.group = m_group;
     f.logo = utf8(Logo);
     f.epgId = utf8(EpgId);
-    if (m_present & HasSeriesId)
-        f.seriesId = utf8(SeriesId);
-    if (m_present & HasStreamId)
-        f.streamId = utf8(StreamId);
+    if (m_present & HasSeriesId) f.seriesId = utf8(SeriesId);
+    if (m_present & HasStreamId) f.streamId = utf8(StreamId);
     f.added = added();
     f.year = year();
     f.rating = rating();
@@ -97,16 +90,14 @@ MediaItem::Fields MediaItem::fields() const
     return f;
 }
 
-MediaItem MediaItem::withLogo(const QString &logo) const
-{
+MediaItem MediaItem::withLogo(const QString &logo) const {
     const QByteArray utf8Logo = logo.toUtf8();
     Fields f = fields();
     f.logo = utf8Logo;
     return MediaItem(f);
 }
 
-bool operator==(const MediaItem &a, const MediaItem &b)
-{
+bool operator==(const MediaItem &a, const MediaItem &b) {
     return a.m_id == b.m_id && a.m_ends == b.m_ends &&
            QByteArrayView(a.m_texts.get(), a.m_ends.back()) ==
                QByteArrayView(b.m_texts.get(), b.m_ends.back()) &&

@@ -7,7 +7,6 @@
 #include <QByteArray>
 #include <QList>
 #include <QString>
-
 #include <array>
 #include <memory>
 #include <optional>
@@ -44,7 +43,8 @@ public:
         HttpHeaders headers;
     };
 
-    MediaItem() : MediaItem(Fields{}) {}
+    MediaItem()
+        : MediaItem(Fields{}) {}
     // With an arena, the texts are stored in its shared blocks (for bulk producers).
     explicit MediaItem(const Fields &fields, TextArena *arena = nullptr);
 

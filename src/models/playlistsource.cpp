@@ -11,33 +11,26 @@ namespace jel {
 
 namespace {
 
-FormatError unreadable()
-{
+FormatError unreadable() {
     return FormatError(QStringLiteral("A saved playlist could not be read."));
 }
 
-QString requiredString(const QJsonObject &object, QLatin1StringView key)
-{
+QString requiredString(const QJsonObject &object, QLatin1StringView key) {
     const QJsonValue value = object.value(key);
-    if (!value.isString())
-        throw unreadable();
+    if (!value.isString()) throw unreadable();
     return value.toString();
 }
 
-QString optionalString(const QJsonObject &object, QLatin1StringView key)
-{
+QString optionalString(const QJsonObject &object, QLatin1StringView key) {
     const QJsonValue value = object.value(key);
-    if (value.isUndefined() || value.isNull())
-        return {};
-    if (!value.isString())
-        throw unreadable();
+    if (value.isUndefined() || value.isNull()) return {};
+    if (!value.isString()) throw unreadable();
     return value.toString();
 }
 
 } // namespace
 
-QByteArray PlaylistSource::toJson() const
-{
+QByteArray PlaylistSource::toJson() const {
     QByteArray out;
     const auto member = [&out](const char *name, const QString &value) {
         out += out.isEmpty() ? "{\"" : ",\"";
@@ -55,16 +48,13 @@ QByteArray PlaylistSource::toJson() const
     return out;
 }
 
-PlaylistSource PlaylistSource::fromJson(const QJsonValue &value)
-{
-    if (!value.isObject())
-        throw unreadable();
+PlaylistSource PlaylistSource::fromJson(const QJsonValue &value) {
+    if (!value.isObject()) throw unreadable();
     const QJsonObject object = value.toObject();
     PlaylistSource source;
     source.name = requiredString(object, QLatin1StringView("name"));
     const auto kind = sourceKindFromName(requiredString(object, QLatin1StringView("kind")));
-    if (!kind)
-        throw unreadable();
+    if (!kind) throw unreadable();
     source.kind = *kind;
     source.url = requiredString(object, QLatin1StringView("url"));
     source.username = optionalString(object, QLatin1StringView("username"));
@@ -73,24 +63,20 @@ PlaylistSource PlaylistSource::fromJson(const QJsonValue &value)
     return source;
 }
 
-QByteArray playlistSourcesToJson(const QList<PlaylistSource> &sources)
-{
+QByteArray playlistSourcesToJson(const QList<PlaylistSource> &sources) {
     QByteArray out = "[";
     for (const PlaylistSource &source : sources) {
-        if (out.size() > 1)
-            out += ',';
+        if (out.size() > 1) out += ',';
         out += source.toJson();
     }
     out += ']';
     return out;
 }
 
-QList<PlaylistSource> playlistSourcesFromJson(const QByteArray &json)
-{
+QList<PlaylistSource> playlistSourcesFromJson(const QByteArray &json) {
     QJsonParseError error{};
     const QJsonDocument document = QJsonDocument::fromJson(json, &error);
-    if (error.error != QJsonParseError::NoError || !document.isArray())
-        throw unreadable();
+    if (error.error != QJsonParseError::NoError || !document.isArray()) throw unreadable();
     QList<PlaylistSource> sources;
     for (const QJsonValue &value : document.array())
         sources.append(PlaylistSource::fromJson(value));

@@ -10,19 +10,14 @@ namespace {
 
 // Larger values first, entries without the value last.
 template <typename T>
-int compareDescending(const std::optional<T> &a, const std::optional<T> &b)
-{
-    if (!a && !b)
-        return 0;
-    if (!a)
-        return 1;
-    if (!b)
-        return -1;
+int compareDescending(const std::optional<T> &a, const std::optional<T> &b) {
+    if (!a && !b) return 0;
+    if (!a) return 1;
+    if (!b) return -1;
     return *b < *a ? -1 : (*a < *b ? 1 : 0);
 }
 
-int compareField(const MediaItem &a, const MediaItem &b, LibrarySort sort)
-{
+int compareField(const MediaItem &a, const MediaItem &b, LibrarySort sort) {
     switch (sort) {
     case LibrarySort::recent:
         return compareDescending(a.added(), b.added());
@@ -37,11 +32,9 @@ int compareField(const MediaItem &a, const MediaItem &b, LibrarySort sort)
 
 } // namespace
 
-QList<MediaItem> sortMedia(std::span<const MediaItem> entries, LibrarySort sort)
-{
+QList<MediaItem> sortMedia(std::span<const MediaItem> entries, LibrarySort sort) {
     QList<MediaItem> sorted(entries.begin(), entries.end());
-    if (sort == LibrarySort::provider)
-        return sorted;
+    if (sort == LibrarySort::provider) return sorted;
 
     // Each name is lower-cased once; texts then compare by UTF-16 code units.
     std::vector<QString> names(entries.size());
@@ -60,8 +53,7 @@ QList<MediaItem> sortMedia(std::span<const MediaItem> entries, LibrarySort sort)
             c = QString::compare(names[size_t(y)], names[size_t(x)]);
         else
             c = compareField(a, b, sort);
-        if (c == 0)
-            c = QString::compare(names[size_t(x)], names[size_t(y)]);
+        if (c == 0) c = QString::compare(names[size_t(x)], names[size_t(y)]);
         if (c == 0)
             return a.digest() < b.digest(); // byte order of the digest is the order of its hex text
         return c < 0;

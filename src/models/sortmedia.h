@@ -4,7 +4,6 @@
 #include "mediaitem.h"
 
 #include <QList>
-
 #include <span>
 
 namespace jel {

@@ -4,10 +4,11 @@ namespace jel {
 
 namespace {
 
-char32_t decodeAt(QByteArrayView s, qsizetype pos, qsizetype &length) noexcept
-{
+char32_t decodeAt(QByteArrayView s, qsizetype pos, qsizetype &length) noexcept {
     const auto b0 = uchar(s[pos]);
-    const auto cont = [&](qsizetype i) { return pos + i < s.size() ? uchar(s[pos + i]) & 0x3F : 0; };
+    const auto cont = [&](qsizetype i) {
+        return pos + i < s.size() ? uchar(s[pos + i]) & 0x3F : 0;
+    };
     if (b0 < 0x80) {
         length = 1;
         return b0;
@@ -26,23 +27,18 @@ char32_t decodeAt(QByteArrayView s, qsizetype pos, qsizetype &length) noexcept
 
 } // namespace
 
-qsizetype nonAsciiSpaceAt(QByteArrayView utf8, qsizetype pos) noexcept
-{
+qsizetype nonAsciiSpaceAt(QByteArrayView utf8, qsizetype pos) noexcept {
     const auto b = uchar(utf8[pos]);
     // Every non-ASCII space starts with one of these lead bytes.
-    if (b != 0xC2 && b != 0xE1 && b != 0xE2 && b != 0xE3 && b != 0xEF)
-        return 0;
+    if (b != 0xC2 && b != 0xE1 && b != 0xE2 && b != 0xE3 && b != 0xEF) return 0;
     qsizetype length = 0;
     const char32_t c = decodeAt(utf8, pos, length);
     return pos + length <= utf8.size() && isUnicodeSpace(c) ? length : 0;
 }
 
-qsizetype spaceBefore(QByteArrayView utf8, qsizetype end) noexcept
-{
-    if (end <= 0)
-        return 0;
-    if (uchar(utf8[end - 1]) < 0x80)
-        return isUnicodeSpace(uchar(utf8[end - 1])) ? 1 : 0;
+qsizetype spaceBefore(QByteArrayView utf8, qsizetype end) noexcept {
+    if (end <= 0) return 0;
+    if (uchar(utf8[end - 1]) < 0x80) return isUnicodeSpace(uchar(utf8[end - 1])) ? 1 : 0;
     qsizetype start = end - 1;
     while (start > 0 && end - start < 4 && (uchar(utf8[start]) & 0xC0) == 0x80)
         --start;
@@ -50,16 +46,14 @@ qsizetype spaceBefore(QByteArrayView utf8, qsizetype end) noexcept
     return start + length == end ? length : 0;
 }
 
-QByteArrayView trimmed(QByteArrayView utf8) noexcept
-{
+QByteArrayView trimmed(QByteArrayView utf8) noexcept {
     qsizetype begin = 0;
     qsizetype end = utf8.size();
     while (const qsizetype n = spaceAt(utf8, begin))
         begin += n;
     while (end > begin) {
         const qsizetype n = spaceBefore(utf8, end);
-        if (n == 0)
-            break;
+        if (n == 0) break;
         end -= n;
     }
     return utf8.sliced(begin, end - begin);

@@ -6,21 +6,18 @@ namespace {
 
 constexpr qsizetype blockSize = qsizetype(4) << 20;
 
-std::shared_ptr<char> newBlock(qsizetype size)
-{
+std::shared_ptr<char> newBlock(qsizetype size) {
     const std::shared_ptr<char[]> block = std::make_shared_for_overwrite<char[]>(size_t(size));
     return std::shared_ptr<char>(block, block.get());
 }
 
 } // namespace
 
-std::shared_ptr<char> TextArena::single(qsizetype size)
-{
+std::shared_ptr<char> TextArena::single(qsizetype size) {
     return newBlock(std::max<qsizetype>(size, 1));
 }
 
-std::shared_ptr<char> TextArena::allocate(qsizetype size)
-{
+std::shared_ptr<char> TextArena::allocate(qsizetype size) {
     if (size > blockSize / 8) // large texts get a block of their own
         return newBlock(size);
     if (!m_block || m_capacity - m_used < size) {

@@ -3,7 +3,6 @@
 #include <QByteArray>
 #include <QDateTime>
 #include <QJsonValue>
-
 #include <optional>
 
 namespace jel {

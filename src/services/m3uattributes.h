@@ -11,8 +11,7 @@ namespace jel {
 //   ([\w-]+)\s*=\s*(?:"([^"]*)"|'([^']*)'|([^\s]+))
 // applied globally, written out by hand because a playlist has a million such lines.
 template <typename Visit>
-void forEachAttribute(QByteArrayView line, Visit &&visit)
-{
+void forEachAttribute(QByteArrayView line, Visit &&visit) {
     const auto isKeyChar = [](char c) { return isAsciiWordChar(c) || c == '-'; };
     const auto skipSpaces = [&](qsizetype i) {
         while (const qsizetype n = spaceAt(line, i))

@@ -19,8 +19,8 @@ const char emptyMessage[] = "No playable channels were found in this playlist.";
 // bytes of the digest, so probing rarely has to visit the items themselves.
 class SeenIds {
 public:
-    SeenIds(const QList<MediaItem> &items, qsizetype expected) : m_items(items)
-    {
+    SeenIds(const QList<MediaItem> &items, qsizetype expected)
+        : m_items(items) {
         size_t size = 1024;
         while (size * 7 < size_t(expected) * 10)
             size *= 2;
@@ -28,10 +28,8 @@ public:
     }
 
     // Returns false when an item with this digest is already there; else remembers `index`.
-    bool insert(const Digest &digest, quint32 index)
-    {
-        if ((m_count + 1) * 10 > m_slots.size() * 7)
-            grow();
+    bool insert(const Digest &digest, quint32 index) {
+        if ((m_count + 1) * 10 > m_slots.size() * 7) grow();
         const quint32 tag = tagOf(digest);
         for (size_t s = slotOf(digest);; s = (s + 1) & (m_slots.size() - 1)) {
             Slot &slot = m_slots[s];
@@ -40,8 +38,7 @@ public:
                 ++m_count;
                 return true;
             }
-            if (slot.tag == tag && m_items[slot.index].digest() == digest)
-                return false;
+            if (slot.tag == tag && m_items[slot.index].digest() == digest) return false;
         }
     }
 
@@ -53,27 +50,23 @@ private:
     };
 
     // Digests are uniform: their first bytes make the slot, the next ones the tag.
-    static quint64 head(const Digest &d)
-    {
+    static quint64 head(const Digest &d) {
         quint64 h = 0;
         memcpy(&h, d.data(), sizeof h);
         return h;
     }
-    static quint32 tagOf(const Digest &d)
-    {
+    static quint32 tagOf(const Digest &d) {
         quint32 t = 0;
         memcpy(&t, d.data() + 8, sizeof t);
         return t;
     }
     size_t slotOf(const Digest &d) const { return size_t(head(d)) & (m_slots.size() - 1); }
 
-    void grow()
-    {
+    void grow() {
         std::vector<Slot> old(m_slots.size() * 2);
         old.swap(m_slots);
         for (const Slot &slot : old) {
-            if (slot.index == empty)
-                continue;
+            if (slot.index == empty) continue;
             size_t s = slotOf(m_items[slot.index].digest());
             while (m_slots[s].index != empty)
                 s = (s + 1) & (m_slots.size() - 1);
@@ -93,26 +86,21 @@ private:
 // other non-ASCII byte becomes a non-word byte.
 class Classifier {
 public:
-    ContentKind classify(QByteArrayView path, QByteArrayView group)
-    {
-        if (isAscii(path) && isAscii(group))
-            return classifyFolded({path, group});
+    ContentKind classify(QByteArrayView path, QByteArrayView group) {
+        if (isAscii(path) && isAscii(group)) return classifyFolded({path, group});
         fold(path, group);
         return classifyFolded({QByteArrayView(m_folded)});
     }
 
 private:
-    static bool isAscii(QByteArrayView s)
-    {
+    static bool isAscii(QByteArrayView s) {
         for (const char c : s) {
-            if (uchar(c) >= 0x80)
-                return false;
+            if (uchar(c) >= 0x80) return false;
         }
         return true;
     }
 
-    static ContentKind classifyFolded(std::initializer_list<QByteArrayView> parts)
-    {
+    static ContentKind classifyFolded(std::initializer_list<QByteArrayView> parts) {
         bool movie = false;
         for (const QByteArrayView text : parts) {
             const qsizetype n = text.size();
@@ -121,8 +109,7 @@ private:
                 const char c = text[i];
                 if (c == '/') {
                     const QByteArrayView rest = text.sliced(i);
-                    if (startsWithLower(rest, "/series/"))
-                        return ContentKind::series;
+                    if (startsWithLower(rest, "/series/")) return ContentKind::series;
                     movie = movie || startsWithLower(rest, "/movie/");
                     ++i;
                 } else if (isAsciiWordChar(c)) {
@@ -130,8 +117,7 @@ private:
                     while (end < n && isAsciiWordChar(text[end]))
                         ++end;
                     const QByteArrayView word = text.sliced(i, end - i);
-                    if (equalsIgnoringAsciiCase(word, "series"))
-                        return ContentKind::series;
+                    if (equalsIgnoringAsciiCase(word, "series")) return ContentKind::series;
                     movie = movie || equalsIgnoringAsciiCase(word, "movie") ||
                             equalsIgnoringAsciiCase(word, "movies") ||
                             equalsIgnoringAsciiCase(word, "vod") ||
@@ -146,14 +132,12 @@ private:
         return movie ? ContentKind::movie : ContentKind::live;
     }
 
-    static bool startsWithLower(QByteArrayView text, QByteArrayView lowerPrefix)
-    {
+    static bool startsWithLower(QByteArrayView text, QByteArrayView lowerPrefix) {
         return text.size() >= lowerPrefix.size() &&
                equalsIgnoringAsciiCase(text.first(lowerPrefix.size()), lowerPrefix);
     }
 
-    void fold(QByteArrayView path, QByteArrayView group)
-    {
+    void fold(QByteArrayView path, QByteArrayView group) {
         m_folded.clear();
         const auto append = [this](QByteArrayView s) {
             for (qsizetype i = 0; i < s.size(); ++i) {
@@ -189,31 +173,29 @@ struct Pending {
 
 class M3uReader {
 public:
-    explicit M3uReader(QByteArrayView text) : m_text(text)
-    {
+    explicit M3uReader(QByteArrayView text)
+        : m_text(text) {
         // Entries of real playlists take 150 to 300 bytes. Reserving for the short end costs
         // address space only (pages untouched are never mapped) and spares copying the list as
         // it grows.
         m_items.reserve(text.size() / 128 + 16);
     }
 
-    Catalogue read()
-    {
+    Catalogue read() {
         qsizetype pos = m_text.startsWith("\xEF\xBB\xBF") ? 3 : 0;
         while (pos < m_text.size()) {
             const qsizetype end = lineEnd(pos);
             const QByteArrayView line = trimmed(m_text.sliced(pos, end - pos));
-            pos = end + (m_text.size() - end >= 2 && m_text[end] == '\r' && m_text[end + 1] == '\n' ? 2 : 1);
-            if (!line.isEmpty())
-                readLine(line);
+            pos = end + (m_text.size() - end >= 2 && m_text[end] == '\r' && m_text[end + 1] == '\n'
+                             ? 2
+                             : 1);
+            if (!line.isEmpty()) readLine(line);
         }
-        if (m_items.isEmpty())
-            throw FormatError(QString::fromLatin1(emptyMessage));
+        if (m_items.isEmpty()) throw FormatError(QString::fromLatin1(emptyMessage));
         Catalogue catalogue;
         const qsizetype comma = m_guide.indexOf(',');
         catalogue.guideUrl = QString::fromUtf8(trimmed(comma < 0 ? m_guide : m_guide.first(comma)));
-        if (m_items.capacity() > m_items.size() + m_items.size() / 4 + 1024)
-            m_items.squeeze();
+        if (m_items.capacity() > m_items.size() + m_items.size() / 4 + 1024) m_items.squeeze();
         catalogue.items = std::make_shared<const QList<MediaItem>>(std::move(m_items));
         return catalogue;
     }
@@ -221,13 +203,12 @@ public:
 private:
     // Lines end at CR LF, LF or CR. The next CR and LF are remembered, so a file that has no
     // CR at all is not searched for one at every line.
-    qsizetype lineEnd(qsizetype pos)
-    {
+    qsizetype lineEnd(qsizetype pos) {
         const auto next = [this, pos](qsizetype &cached, char c) {
             if (cached < pos) {
                 const char *begin = m_text.data() + pos;
-                const auto *found = static_cast<const char *>(
-                    memchr(begin, c, size_t(m_text.size() - pos)));
+                const auto *found =
+                    static_cast<const char *>(memchr(begin, c, size_t(m_text.size() - pos)));
                 cached = found ? pos + (found - begin) : m_text.size();
             }
             return cached;
@@ -235,10 +216,8 @@ private:
         return std::min(next(m_nextLf, '\n'), next(m_nextCr, '\r'));
     }
 
-    void readLine(QByteArrayView line)
-    {
-        if (line[0] != '#')
-            return readStreamLine(line);
+    void readLine(QByteArrayView line) {
+        if (line[0] != '#') return readStreamLine(line);
         if (hasPrefix(line, "#EXT-X-TARGETDURATION") || hasPrefix(line, "#EXT-X-STREAM-INF"))
             throw FormatError(QString::fromLatin1(manifestMessage));
         if (hasPrefix(line, "#EXTM3U")) {
@@ -259,8 +238,7 @@ private:
         }
     }
 
-    void readInfo(QByteArrayView line)
-    {
+    void readInfo(QByteArrayView line) {
         m_pending = Pending{};
         std::optional<QByteArrayView> groupTitle;
         forEachAttribute(line, [&](QByteArrayView key, QByteArrayView value) {
@@ -278,31 +256,25 @@ private:
         m_pending.title = separator < 0 ? QByteArrayView() : trimmed(line.sliced(separator + 1));
     }
 
-    void readPlayerOption(QByteArrayView option)
-    {
+    void readPlayerOption(QByteArrayView option) {
         const qsizetype eq = option.indexOf('=');
-        if (eq <= 0)
-            return;
+        if (eq <= 0) return;
         const QByteArrayView name = option.first(eq);
         const QByteArrayView value = option.sliced(eq + 1);
         if (name == "http-user-agent") {
             m_pending.userAgent = value;
         } else if (name == "http-referrer") {
-            if (!m_pending.userAgent && !m_pending.referer)
-                m_pending.refererFirst = true;
+            if (!m_pending.userAgent && !m_pending.referer) m_pending.refererFirst = true;
             m_pending.referer = value;
         }
     }
 
-    void readStreamLine(QByteArrayView line)
-    {
+    void readStreamLine(QByteArrayView line) {
         const Pending pending = std::exchange(m_pending, Pending{});
         const auto address = parseHttpAddress(line);
-        if (!address)
-            return;
+        if (!address) return;
         const Digest id = m_sha.digest(line);
-        if (!m_seen.insert(id, quint32(m_items.size())))
-            return;
+        if (!m_seen.insert(id, quint32(m_items.size()))) return;
 
         QByteArray numbered;
         QByteArrayView name = pending.title;
@@ -322,30 +294,25 @@ private:
         fields.group = pending.group.isEmpty() ? uncategorized() : sharedGroup(pending.group);
         fields.logo = pending.tvgLogo.value_or(QByteArrayView());
         fields.epgId = pending.tvgId.value_or(QByteArrayView());
-        if (pending.userAgent || pending.referer)
-            fields.headers = sharedHeaders(pending);
+        if (pending.userAgent || pending.referer) fields.headers = sharedHeaders(pending);
         m_items.emplaceBack(fields, &m_arena);
     }
 
     // Group names repeat across thousands of entries: each distinct one is held once.
-    QString sharedGroup(QByteArrayView group)
-    {
+    QString sharedGroup(QByteArrayView group) {
         if (group != m_lastGroupText) {
             auto it = m_groups.constFind(group);
-            if (it == m_groups.cend())
-                it = m_groups.insert(group, QString::fromUtf8(group));
+            if (it == m_groups.cend()) it = m_groups.insert(group, QString::fromUtf8(group));
             m_lastGroupText = group;
             m_lastGroup = *it;
         }
         return m_lastGroup;
     }
 
-    HttpHeaders sharedHeaders(const Pending &p)
-    {
+    HttpHeaders sharedHeaders(const Pending &p) {
         HttpHeaders headers;
         const auto add = [&](const char *name, const std::optional<QByteArrayView> &value) {
-            if (value)
-                headers.append({QString::fromLatin1(name), QString::fromUtf8(*value)});
+            if (value) headers.append({QString::fromLatin1(name), QString::fromUtf8(*value)});
         };
         if (p.refererFirst) {
             add("Referer", p.referer);
@@ -355,11 +322,9 @@ private:
             add("Referer", p.referer);
         }
         for (const HttpHeaders &known : m_headerSets) {
-            if (known == headers)
-                return known;
+            if (known == headers) return known;
         }
-        if (m_headerSets.size() < 64)
-            m_headerSets.append(headers);
+        if (m_headerSets.size() < 64) m_headerSets.append(headers);
         return headers;
     }
 
@@ -381,13 +346,11 @@ private:
 
 } // namespace
 
-Catalogue parseM3u(QByteArrayView text)
-{
+Catalogue parseM3u(QByteArrayView text) {
     return M3uReader(text).read();
 }
 
-QHash<QString, QString> attributes(QByteArrayView line)
-{
+QHash<QString, QString> attributes(QByteArrayView line) {
     QHash<QString, QString> result;
     forEachAttribute(line, [&](QByteArrayView key, QByteArrayView value) {
         result.insert(QString::fromLatin1(key).toLower(), QString::fromUtf8(value));
@@ -395,18 +358,15 @@ QHash<QString, QString> attributes(QByteArrayView line)
     return result;
 }
 
-qsizetype _titleSeparator(QByteArrayView line)
-{
+qsizetype _titleSeparator(QByteArrayView line) {
     const char *begin = line.data();
     const char *end = begin + line.size();
     for (const char *p = begin; p < end; ++p) {
-        if (*p == ',')
-            return p - begin;
+        if (*p == ',') return p - begin;
         if (*p == '"' || *p == '\'') {
             // Inside quotes only the same quote character matters.
             p = static_cast<const char *>(memchr(p + 1, *p, size_t(end - p - 1)));
-            if (!p)
-                return -1;
+            if (!p) return -1;
         }
     }
     return -1;

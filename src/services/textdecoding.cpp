@@ -9,8 +9,7 @@ namespace {
 constexpr char replacement[] = "\xEF\xBF\xBD";
 
 // Replaces every maximal ill-formed subsequence by one U+FFFD, as the WHATWG decoder does.
-QByteArray repaired(QByteArrayView in)
-{
+QByteArray repaired(QByteArrayView in) {
     QByteArray out;
     out.reserve(in.size() + in.size() / 8);
     const auto *p = reinterpret_cast<const uchar *>(in.data());
@@ -29,16 +28,12 @@ QByteArray repaired(QByteArrayView in)
             need = 1;
         } else if (b >= 0xE0 && b <= 0xEF) {
             need = 2;
-            if (b == 0xE0)
-                lower = 0xA0;
-            if (b == 0xED)
-                upper = 0x9F;
+            if (b == 0xE0) lower = 0xA0;
+            if (b == 0xED) upper = 0x9F;
         } else if (b >= 0xF0 && b <= 0xF4) {
             need = 3;
-            if (b == 0xF0)
-                lower = 0x90;
-            if (b == 0xF4)
-                upper = 0x8F;
+            if (b == 0xF0) lower = 0x90;
+            if (b == 0xF4) upper = 0x8F;
         } else {
             out += replacement;
             ++i;
@@ -65,12 +60,9 @@ QByteArray repaired(QByteArrayView in)
 
 } // namespace
 
-QByteArray decodeText(QByteArray bytes)
-{
-    if (!simdjson::validate_utf8(bytes.constData(), size_t(bytes.size())))
-        bytes = repaired(bytes);
-    if (bytes.startsWith("\xEF\xBB\xBF"))
-        bytes.remove(0, 3);
+QByteArray decodeText(QByteArray bytes) {
+    if (!simdjson::validate_utf8(bytes.constData(), size_t(bytes.size()))) bytes = repaired(bytes);
+    if (bytes.startsWith("\xEF\xBB\xBF")) bytes.remove(0, 3);
     return bytes;
 }
 

@@ -7,27 +7,27 @@ namespace jel {
 
 namespace {
 
-[[noreturn]] void malformed()
-{
+[[noreturn]] void malformed() {
     throw FormatError(QStringLiteral("This guide is not well-formed XML."));
 }
 
-bool isXmlSpace(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; }
-bool isNameStart(char c)
-{
+bool isXmlSpace(char c) {
+    return c == ' ' || c == '\t' || c == '\n' || c == '\r';
+}
+bool isNameStart(char c) {
     return uchar(c) >= 0x80 || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '_' ||
            c == ':';
 }
-bool isNameChar(char c) { return isNameStart(c) || (c >= '0' && c <= '9') || c == '-' || c == '.'; }
+bool isNameChar(char c) {
+    return isNameStart(c) || (c >= '0' && c <= '9') || c == '-' || c == '.';
+}
 
-bool isXmlChar(char32_t c)
-{
+bool isXmlChar(char32_t c) {
     return c == 0x9 || c == 0xA || c == 0xD || (c >= 0x20 && c <= 0xD7FF) ||
            (c >= 0xE000 && c <= 0xFFFD) || (c >= 0x10000 && c <= 0x10FFFF);
 }
 
-void appendUtf8(QByteArray &out, char32_t c)
-{
+void appendUtf8(QByteArray &out, char32_t c) {
     if (c < 0x80) {
         out += char(c);
     } else if (c < 0x800) {
@@ -52,29 +52,20 @@ struct Reference {
     char32_t character = 0;
 };
 
-Reference readReference(QByteArrayView raw)
-{
+Reference readReference(QByteArrayView raw) {
     const qsizetype semicolon = raw.first(std::min<qsizetype>(raw.size(), 16)).indexOf(';');
-    if (semicolon < 2)
-        return {};
+    if (semicolon < 2) return {};
     const QByteArrayView body = raw.sliced(1, semicolon - 1);
     const qsizetype length = semicolon + 1;
-    if (body == "amp")
-        return {length, '&'};
-    if (body == "lt")
-        return {length, '<'};
-    if (body == "gt")
-        return {length, '>'};
-    if (body == "quot")
-        return {length, '"'};
-    if (body == "apos")
-        return {length, '\''};
-    if (body[0] != '#' || body.size() < 2)
-        return {};
+    if (body == "amp") return {length, '&'};
+    if (body == "lt") return {length, '<'};
+    if (body == "gt") return {length, '>'};
+    if (body == "quot") return {length, '"'};
+    if (body == "apos") return {length, '\''};
+    if (body[0] != '#' || body.size() < 2) return {};
     const bool hex = body[1] == 'x';
     const QByteArrayView digits = body.sliced(hex ? 2 : 1);
-    if (digits.isEmpty())
-        return {};
+    if (digits.isEmpty()) return {};
     char32_t value = 0;
     for (const char c : digits) {
         int digit = -1;
@@ -84,63 +75,50 @@ Reference readReference(QByteArrayView raw)
             digit = c - 'a' + 10;
         else if (hex && c >= 'A' && c <= 'F')
             digit = c - 'A' + 10;
-        if (digit < 0)
-            return {};
+        if (digit < 0) return {};
         value = value * (hex ? 16 : 10) + char32_t(digit);
-        if (value > 0x10FFFF)
-            return {};
+        if (value > 0x10FFFF) return {};
     }
     return isXmlChar(value) ? Reference{length, value} : Reference{};
 }
 
-void checkReferences(QByteArrayView raw)
-{
+void checkReferences(QByteArrayView raw) {
     for (qsizetype amp = findChar(raw, '&'); amp >= 0; amp = findChar(raw, '&', amp + 1)) {
-        if (readReference(raw.sliced(amp)).length == 0)
-            malformed();
+        if (readReference(raw.sliced(amp)).length == 0) malformed();
     }
 }
 
 class Scanner {
 public:
     Scanner(QByteArrayView document, XmlScanner::Handler &handler)
-        : m_doc(document), m_handler(handler)
-    {
-    }
+        : m_doc(document)
+        , m_handler(handler) {}
 
-    void run()
-    {
+    void run() {
         if (m_doc.startsWith("<?xml") && m_doc.size() > 5 && isXmlSpace(m_doc[5]))
             m_pos = after("?>", 5);
         while (m_pos < m_doc.size()) {
             qsizetype lt = findChar(m_doc, '<', m_pos);
             lt = lt < 0 ? m_doc.size() : lt;
-            if (lt > m_pos)
-                content(m_doc.sliced(m_pos, lt - m_pos));
+            if (lt > m_pos) content(m_doc.sliced(m_pos, lt - m_pos));
             m_pos = lt;
-            if (m_pos < m_doc.size())
-                markup();
+            if (m_pos < m_doc.size()) markup();
         }
-        if (!m_rootSeen || !m_open.empty())
-            malformed();
+        if (!m_rootSeen || !m_open.empty()) malformed();
     }
 
 private:
     // Position just after the next `token` at or after `from`; the document must have one.
-    qsizetype after(QByteArrayView token, qsizetype from) const
-    {
+    qsizetype after(QByteArrayView token, qsizetype from) const {
         const qsizetype found = m_doc.sliced(std::min(from, m_doc.size())).indexOf(token);
-        if (found < 0)
-            malformed();
+        if (found < 0) malformed();
         return from + found + token.size();
     }
 
-    void content(QByteArrayView raw)
-    {
+    void content(QByteArrayView raw) {
         if (m_open.empty()) {
             for (const char c : raw) {
-                if (!isXmlSpace(c))
-                    malformed(); // text outside the root element
+                if (!isXmlSpace(c)) malformed(); // text outside the root element
             }
             return;
         }
@@ -148,14 +126,12 @@ private:
         m_handler.text(raw, false);
     }
 
-    void markup()
-    {
+    void markup() {
         const QByteArrayView rest = m_doc.sliced(m_pos);
         if (rest.startsWith("<!--")) {
             m_pos = after("-->", m_pos + 4);
         } else if (rest.startsWith("<![CDATA[")) {
-            if (m_open.empty())
-                malformed();
+            if (m_open.empty()) malformed();
             const qsizetype end = after("]]>", m_pos + 9);
             m_handler.text(m_doc.sliced(m_pos + 9, end - 3 - m_pos - 9), true);
             m_pos = end;
@@ -173,45 +149,36 @@ private:
         }
     }
 
-    QByteArrayView name(qsizetype from) const
-    {
-        if (from >= m_doc.size() || !isNameStart(m_doc[from]))
-            malformed();
+    QByteArrayView name(qsizetype from) const {
+        if (from >= m_doc.size() || !isNameStart(m_doc[from])) malformed();
         qsizetype end = from + 1;
         while (end < m_doc.size() && isNameChar(m_doc[end]))
             ++end;
         return m_doc.sliced(from, end - from);
     }
 
-    qsizetype skipSpaces(qsizetype from) const
-    {
+    qsizetype skipSpaces(qsizetype from) const {
         while (from < m_doc.size() && isXmlSpace(m_doc[from]))
             ++from;
         return from;
     }
 
-    char at(qsizetype pos) const
-    {
-        if (pos >= m_doc.size())
-            malformed();
+    char at(qsizetype pos) const {
+        if (pos >= m_doc.size()) malformed();
         return m_doc[pos];
     }
 
-    void endTag()
-    {
+    void endTag() {
         const QByteArrayView tag = name(m_pos + 2);
         const qsizetype close = skipSpaces(m_pos + 2 + tag.size());
-        if (at(close) != '>' || m_open.empty() || m_open.back() != tag)
-            malformed();
+        if (at(close) != '>' || m_open.empty() || m_open.back() != tag) malformed();
         m_open.pop_back();
         m_pos = close + 1;
         m_handler.endElement();
     }
 
-    void startTag()
-    {
-        if (m_open.empty() && m_rootSeen)
-            malformed(); // a second root element
+    void startTag() {
+        if (m_open.empty() && m_rootSeen) malformed(); // a second root element
         const QByteArrayView tag = name(m_pos + 1);
         qsizetype p = m_pos + 1 + tag.size();
         m_attributes.clear();
@@ -228,33 +195,26 @@ private:
                     m_handler.endElement();
                 return;
             }
-            if (spaced == p)
-                malformed(); // attributes are separated by white space
+            if (spaced == p) malformed(); // attributes are separated by white space
             p = attribute(spaced);
         }
     }
 
-    qsizetype attribute(qsizetype from)
-    {
+    qsizetype attribute(qsizetype from) {
         const QByteArrayView attributeName = name(from);
         qsizetype p = skipSpaces(from + attributeName.size());
-        if (at(p) != '=')
-            malformed();
+        if (at(p) != '=') malformed();
         p = skipSpaces(p + 1);
         const char quote = at(p);
-        if (quote != '"' && quote != '\'')
-            malformed();
+        if (quote != '"' && quote != '\'') malformed();
         const qsizetype end = findChar(m_doc, quote, p + 1);
-        if (end < 0)
-            malformed();
+        if (end < 0) malformed();
         const qsizetype close = end - p - 1;
         const QByteArrayView value = m_doc.sliced(p + 1, close);
-        if (findChar(value, '<') >= 0)
-            malformed();
+        if (findChar(value, '<') >= 0) malformed();
         checkReferences(value);
         for (const auto &a : m_attributes) {
-            if (a.name == attributeName)
-                malformed();
+            if (a.name == attributeName) malformed();
         }
         m_attributes.append({attributeName, value});
         return p + 1 + close + 1;
@@ -270,13 +230,11 @@ private:
 
 } // namespace
 
-void XmlScanner::scan(QByteArrayView document, Handler &handler)
-{
+void XmlScanner::scan(QByteArrayView document, Handler &handler) {
     Scanner(document, handler).run();
 }
 
-void appendDecoded(QByteArray &out, QByteArrayView raw)
-{
+void appendDecoded(QByteArray &out, QByteArrayView raw) {
     qsizetype from = 0;
     for (qsizetype amp = findChar(raw, '&'); amp >= 0; amp = findChar(raw, '&', from)) {
         out.append(raw.sliced(from, amp - from));

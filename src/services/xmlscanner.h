@@ -3,7 +3,6 @@
 #include <QByteArray>
 #include <QByteArrayView>
 #include <QVarLengthArray>
-
 #include <vector>
 
 namespace jel {

@@ -5,7 +5,6 @@
 #include "xmlscanner.h"
 
 #include <QHash>
-
 #include <algorithm>
 
 namespace jel {
@@ -14,8 +13,7 @@ namespace {
 
 // A declaration anywhere in the text, in any letter case, refuses the guide. Dotless i counts
 // as "I", since that is its upper case.
-bool hasDeclaration(QByteArrayView text)
-{
+bool hasDeclaration(QByteArrayView text) {
     const auto matchesUpper = [](QByteArrayView at, QByteArrayView word) {
         qsizetype i = 0;
         for (const char w : word) {
@@ -31,15 +29,13 @@ bool hasDeclaration(QByteArrayView text)
     };
     for (qsizetype p = text.indexOf("<!"); p >= 0; p = text.indexOf("<!", p + 2)) {
         const QByteArrayView rest = text.sliced(p + 2);
-        if (matchesUpper(rest, "DOCTYPE") || matchesUpper(rest, "ENTITY"))
-            return true;
+        if (matchesUpper(rest, "DOCTYPE") || matchesUpper(rest, "ENTITY")) return true;
     }
     return false;
 }
 
 // Days since 1970-01-01 of a proleptic Gregorian date.
-qint64 daysFromCivil(qint64 y, unsigned m, unsigned d)
-{
+qint64 daysFromCivil(qint64 y, unsigned m, unsigned d) {
     y -= m <= 2;
     const qint64 era = (y >= 0 ? y : y - 399) / 400;
     const auto yoe = unsigned(y - era * 400);
@@ -48,8 +44,7 @@ qint64 daysFromCivil(qint64 y, unsigned m, unsigned d)
     return era * 146097 + qint64(doe) - 719468;
 }
 
-unsigned daysInMonth(int year, unsigned month)
-{
+unsigned daysInMonth(int year, unsigned month) {
     static constexpr unsigned days[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
     const bool leap = (year % 4 == 0 && year % 100 != 0) || year % 400 == 0;
     return month == 2 && leap ? 29 : days[month - 1];
@@ -59,8 +54,7 @@ class GuideHandler : public XmlScanner::Handler {
 public:
     QList<Programme> programmes;
 
-    void startElement(QByteArrayView name, const XmlScanner::Attributes &attributes) override
-    {
+    void startElement(QByteArrayView name, const XmlScanner::Attributes &attributes) override {
         ++m_depth;
         if (!m_frames.empty()) {
             Frame &parent = m_frames.back();
@@ -70,21 +64,18 @@ public:
                 ++m_capturing;
             }
         }
-        if (name == "programme")
-            m_frames.push_back(open(attributes));
+        if (name == "programme") m_frames.push_back(open(attributes));
     }
 
-    void endElement() override
-    {
+    void endElement() override {
         if (!m_frames.empty()) {
             Frame &top = m_frames.back();
             if (top.depth == m_depth) {
                 if (top.valid)
-                    programmes.append(
-                        {top.channel,
-                         top.titleSeen ? QString::fromUtf8(top.title)
-                                       : QStringLiteral("Untitled programme"),
-                         top.start, top.stop});
+                    programmes.append({top.channel,
+                                       top.titleSeen ? QString::fromUtf8(top.title)
+                                                     : QStringLiteral("Untitled programme"),
+                                       top.start, top.stop});
                 m_frames.pop_back();
             }
         }
@@ -97,13 +88,10 @@ public:
         --m_depth;
     }
 
-    void text(QByteArrayView raw, bool cdata) override
-    {
-        if (m_capturing == 0)
-            return;
+    void text(QByteArrayView raw, bool cdata) override {
+        if (m_capturing == 0) return;
         for (Frame &frame : m_frames) {
-            if (frame.titleDepth < 0)
-                continue;
+            if (frame.titleDepth < 0) continue;
             if (cdata)
                 frame.title.append(raw);
             else
@@ -123,8 +111,7 @@ private:
         QByteArray title;
     };
 
-    Frame open(const XmlScanner::Attributes &attributes)
-    {
+    Frame open(const XmlScanner::Attributes &attributes) {
         std::optional<QByteArrayView> start, stop, channel;
         for (const auto &a : attributes) {
             if (a.name == "start")
@@ -147,18 +134,15 @@ private:
         return frame;
     }
 
-    QByteArrayView decoded(QByteArrayView raw)
-    {
-        if (findChar(raw, '&') < 0)
-            return raw;
+    QByteArrayView decoded(QByteArrayView raw) {
+        if (findChar(raw, '&') < 0) return raw;
         m_scratch.clear();
         appendDecoded(m_scratch, raw);
         return m_scratch;
     }
 
     // A guide repeats each channel id for every programme: hold each once.
-    QString sharedChannel(QByteArrayView id)
-    {
+    QString sharedChannel(QByteArrayView id) {
         auto it = m_channels.constFind(QByteArray::fromRawData(id.data(), id.size()));
         if (it == m_channels.cend())
             it = m_channels.insert(id.toByteArray(), QString::fromUtf8(id));
@@ -174,8 +158,7 @@ private:
 
 } // namespace
 
-QList<Programme> parseXmltv(QByteArrayView text)
-{
+QList<Programme> parseXmltv(QByteArrayView text) {
     if (hasDeclaration(text))
         throw FormatError(QStringLiteral("This guide contains unsupported XML declarations."));
     GuideHandler handler;
@@ -185,17 +168,14 @@ QList<Programme> parseXmltv(QByteArrayView text)
     return std::move(handler.programmes);
 }
 
-std::optional<qint64> xmltvTime(QByteArrayView raw)
-{
+std::optional<qint64> xmltvTime(QByteArrayView raw) {
     // ^(\d{4})(\d{2})(\d{2})(\d{2})(\d{2})(\d{2})(?:\s*([+-])(\d{2})(\d{2}))?$ after trimming
     const QByteArrayView text = trimmed(raw);
     const auto digits = [&](qsizetype from, qsizetype count) -> int {
-        if (from + count > text.size())
-            return -1;
+        if (from + count > text.size()) return -1;
         int value = 0;
         for (qsizetype i = from; i < from + count; ++i) {
-            if (text[i] < '0' || text[i] > '9')
-                return -1;
+            if (text[i] < '0' || text[i] > '9') return -1;
             value = value * 10 + (text[i] - '0');
         }
         return value;
@@ -217,8 +197,8 @@ std::optional<qint64> xmltvTime(QByteArrayView raw)
             return std::nullopt;
         offset = (offsetHours * 60 + offsetMinutes) * 60 * (text[p] == '-' ? -1 : 1);
     }
-    return daysFromCivil(year, unsigned(month), unsigned(day)) * 86400 + hour * 3600 +
-           minute * 60 + second - offset;
+    return daysFromCivil(year, unsigned(month), unsigned(day)) * 86400 + hour * 3600 + minute * 60 +
+           second - offset;
 }
 
 } // namespace jel

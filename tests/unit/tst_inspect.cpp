@@ -12,8 +12,7 @@ struct Run {
     QByteArray out;
 };
 
-Run inspect(const QStringList &args, const QByteArray &fileContent)
-{
+Run inspect(const QStringList &args, const QByteArray &fileContent) {
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("input"));
     QFile file(path);
@@ -26,8 +25,7 @@ Run inspect(const QStringList &args, const QByteArray &fileContent)
     return {process.exitCode(), process.readAllStandardOutput()};
 }
 
-QJsonObject json(const QByteArray &out)
-{
+QJsonObject json(const QByteArray &out) {
     QJsonParseError error{};
     const QJsonDocument document = QJsonDocument::fromJson(out, &error);
     return error.error == QJsonParseError::NoError ? document.object() : QJsonObject();
@@ -39,13 +37,13 @@ class TestInspect : public QObject {
     Q_OBJECT
 
 private Q_SLOTS:
-    void playlistAsJson()
-    {
-        const Run run = inspect({"m3u", "--json"},
-                                "\xEF\xBB\xBF#EXTM3U x-tvg-url=\"http://g/e.xml\"\n"
-                                "#EXTINF:-1 tvg-id=\"c1\" tvg-logo=\"http://l/1.png\" group-title=\"Films\",Caf\xE9\n"
-                                "#EXTVLCOPT:http-referrer=http://r/\n#EXTVLCOPT:http-user-agent=UA\n"
-                                "http://a/1.mkv\n");
+    void playlistAsJson() {
+        const Run run = inspect(
+            {"m3u", "--json"},
+            "\xEF\xBB\xBF#EXTM3U x-tvg-url=\"http://g/e.xml\"\n"
+            "#EXTINF:-1 tvg-id=\"c1\" tvg-logo=\"http://l/1.png\" group-title=\"Films\",Caf\xE9\n"
+            "#EXTVLCOPT:http-referrer=http://r/\n#EXTVLCOPT:http-user-agent=UA\n"
+            "http://a/1.mkv\n");
         QCOMPARE(run.exitCode, 0);
         const QJsonObject root = json(run.out);
         QCOMPARE(root.value("guideUrl").toString(), QStringLiteral("http://g/e.xml"));
@@ -54,31 +52,34 @@ private Q_SLOTS:
         const QJsonObject item = items[0].toObject();
         QCOMPARE(item.keys().size(), 8);
         QCOMPARE(item.value("id").toString().size(), 64);
-        QCOMPARE(item.value("name").toString(), QString::fromUtf8("Caf\xEF\xBF\xBD")); // malformed byte replaced
+        QCOMPARE(item.value("name").toString(),
+                 QString::fromUtf8("Caf\xEF\xBF\xBD")); // malformed byte replaced
         QCOMPARE(item.value("url").toString(), QStringLiteral("http://a/1.mkv"));
         QCOMPARE(item.value("kind").toString(), QStringLiteral("movie"));
         QCOMPARE(item.value("group").toString(), QStringLiteral("Films"));
         QCOMPARE(item.value("logo").toString(), QStringLiteral("http://l/1.png"));
         QCOMPARE(item.value("epgId").toString(), QStringLiteral("c1"));
-        QCOMPARE(item.value("headers").toObject().value("Referer").toString(), QStringLiteral("http://r/"));
+        QCOMPARE(item.value("headers").toObject().value("Referer").toString(),
+                 QStringLiteral("http://r/"));
         // Headers keep their insertion order in the text.
         QVERIFY(run.out.indexOf("\"Referer\"") < run.out.indexOf("\"User-Agent\""));
     }
 
-    void failuresAsJson_data()
-    {
+    void failuresAsJson_data() {
         QTest::addColumn<QString>("format");
         QTest::addColumn<QByteArray>("content");
         QTest::addColumn<QString>("sentence"); // "" = any
-        QTest::newRow("manifest") << "m3u" << QByteArray("#EXTM3U\n#EXT-X-TARGETDURATION:4\n")
-                                  << "This is a video stream manifest. Add a channel playlist instead.";
-        QTest::newRow("no channels") << "m3u" << QByteArray("#EXTM3U\n") << "No playable channels were found in this playlist.";
-        QTest::newRow("doctype") << "xmltv" << QByteArray("<!DOCTYPE tv><tv/>") << "This guide contains unsupported XML declarations.";
+        QTest::newRow("manifest")
+            << "m3u" << QByteArray("#EXTM3U\n#EXT-X-TARGETDURATION:4\n")
+            << "This is a video stream manifest. Add a channel playlist instead.";
+        QTest::newRow("no channels") << "m3u" << QByteArray("#EXTM3U\n")
+                                     << "No playable channels were found in this playlist.";
+        QTest::newRow("doctype") << "xmltv" << QByteArray("<!DOCTYPE tv><tv/>")
+                                 << "This guide contains unsupported XML declarations.";
         QTest::newRow("malformed") << "xmltv" << QByteArray("<tv>") << "";
     }
 
-    void failuresAsJson()
-    {
+    void failuresAsJson() {
         QFETCH(QString, format);
         QFETCH(QByteArray, content);
         QFETCH(QString, sentence);
@@ -86,15 +87,14 @@ private Q_SLOTS:
         QCOMPARE(run.exitCode, 1);
         const QJsonObject root = json(run.out);
         QCOMPARE(root.keys(), QStringList{"error"});
-        if (!sentence.isEmpty())
-            QCOMPARE(root.value("error").toString(), sentence);
+        if (!sentence.isEmpty()) QCOMPARE(root.value("error").toString(), sentence);
     }
 
-    void guideAsJson()
-    {
-        const Run run = inspect({"xmltv", "--json"},
-                                "<tv><programme start=\"20260101000000 +0100\" stop=\"20260101010000 +0100\" "
-                                "channel=\"one.tv\"><title>A &amp; B</title></programme></tv>");
+    void guideAsJson() {
+        const Run run =
+            inspect({"xmltv", "--json"},
+                    "<tv><programme start=\"20260101000000 +0100\" stop=\"20260101010000 +0100\" "
+                    "channel=\"one.tv\"><title>A &amp; B</title></programme></tv>");
         QCOMPARE(run.exitCode, 0);
         const QJsonArray programmes = json(run.out).value("programmes").toArray();
         QCOMPARE(programmes.size(), 1);
@@ -105,8 +105,7 @@ private Q_SLOTS:
         QCOMPARE(p.value("stop").toInteger(), 1767225600);
     }
 
-    void summary()
-    {
+    void summary() {
         const Run run = inspect({"m3u"}, "http://a/live/1.ts\nhttp://a/movie/2.mkv\n");
         QCOMPARE(run.exitCode, 0);
         QVERIFY2(run.out.contains("Items: 2 (live 1, movie 1, series 0)"), run.out.constData());

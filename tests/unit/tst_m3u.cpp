@@ -7,19 +7,19 @@ using namespace jel;
 
 namespace {
 
-const QString manifest = QStringLiteral("This is a video stream manifest. Add a channel playlist instead.");
+const QString manifest =
+    QStringLiteral("This is a video stream manifest. Add a channel playlist instead.");
 const QString noChannels = QStringLiteral("No playable channels were found in this playlist.");
 
 // One line per item: name|url|kind|group|logo|epgId|headers
-QStringList describe(const Catalogue &catalogue)
-{
+QStringList describe(const Catalogue &catalogue) {
     QStringList out;
     for (const MediaItem &i : *catalogue.items) {
         QStringList headers;
         for (const auto &[name, value] : i.headers())
             headers << name + u'=' + value;
-        out << QStringList{i.name(), i.url(), contentKindName(i.kind()), i.group(), i.logo(),
-                           i.epgId(), headers.join(u';')}
+        out << QStringList{i.name(), i.url(),   contentKindName(i.kind()), i.group(),
+                           i.logo(), i.epgId(), headers.join(u';')}
                    .join(u'|');
     }
     return out;
@@ -31,8 +31,7 @@ class TestM3u : public QObject {
     Q_OBJECT
 
 private Q_SLOTS:
-    void parse_data()
-    {
+    void parse_data() {
         QTest::addColumn<QByteArray>("text");
         QTest::addColumn<QStringList>("items");
         QTest::addColumn<QString>("guide");
@@ -41,78 +40,94 @@ private Q_SLOTS:
             << QByteArray("\xEF\xBB\xBF#EXTM3U url-tvg=\"http://g/x.xml\"\nhttp://a/1")
             << QStringList{"Channel 1|http://a/1|live|Uncategorized|||"} << "http://g/x.xml";
         QTest::newRow("single quotes and commas")
-            << QByteArray("#EXTINF:-1 tvg-id='a.b' tvg-name='One' group-title='News, Local',Channel One, HD\n"
+            << QByteArray("#EXTINF:-1 tvg-id='a.b' tvg-name='One' group-title='News, "
+                          "Local',Channel One, HD\n"
                           "http://a/1")
             << QStringList{"Channel One, HD|http://a/1|live|News, Local||a.b|"} << "";
         QTest::newRow("double quotes and commas")
-            << QByteArray("#EXTINF:-1 tvg-id=\"a.b\" tvg-name=\"One\" group-title=\"News, Local\",Channel One, HD\n"
+            << QByteArray("#EXTINF:-1 tvg-id=\"a.b\" tvg-name=\"One\" group-title=\"News, "
+                          "Local\",Channel One, HD\n"
                           "http://a/1")
             << QStringList{"Channel One, HD|http://a/1|live|News, Local||a.b|"} << "";
         QTest::newRow("no title: tvg-name, then numbered")
-            << QByteArray("#EXTINF:-1 tvg-name=\"Named\" tvg-logo=\"http://l/1.png\"\nhttp://a/1\n"
-                          "#EXTINF:-1 tvg-id=\"x\"\nhttp://a/2\n#EXTINF:-1 tvg-name=\"\"\nhttp://a/3")
+            << QByteArray(
+                   "#EXTINF:-1 tvg-name=\"Named\" tvg-logo=\"http://l/1.png\"\nhttp://a/1\n"
+                   "#EXTINF:-1 tvg-id=\"x\"\nhttp://a/2\n#EXTINF:-1 tvg-name=\"\"\nhttp://a/3")
             << QStringList{"Named|http://a/1|live|Uncategorized|http://l/1.png||",
                            "Channel 2|http://a/2|live|Uncategorized||x|",
                            "|http://a/3|live|Uncategorized|||"}
             << "";
         QTest::newRow("numbering counts accepted items only")
-            << QByteArray("#EXTINF:-1,A\nhttp://a/1\nrtmp://x/y\n#EXTINF:-1,B\nhttp://a/2\nhttp://a/1\nhttp://a/3")
-            << QStringList{"A|http://a/1|live|Uncategorized|||", "B|http://a/2|live|Uncategorized|||",
+            << QByteArray("#EXTINF:-1,A\nhttp://a/1\nrtmp://x/y\n#EXTINF:-1,B\nhttp://a/2\nhttp://"
+                          "a/1\nhttp://a/3")
+            << QStringList{"A|http://a/1|live|Uncategorized|||",
+                           "B|http://a/2|live|Uncategorized|||",
                            "Channel 3|http://a/3|live|Uncategorized|||"}
             << "";
         QTest::newRow("first duplicate wins; host case makes a new line")
             << QByteArray("#EXTINF:-1 group-title=\"G1\",First\nhttp://a.tv/1\n"
                           "#EXTINF:-1 group-title=\"G2\",Second\nhttp://a.tv/1\n"
                           "#EXTINF:-1,Third\nhttp://A.tv/1")
-            << QStringList{"First|http://a.tv/1|live|G1|||", "Third|http://A.tv/1|live|Uncategorized|||"}
+            << QStringList{"First|http://a.tv/1|live|G1|||",
+                           "Third|http://A.tv/1|live|Uncategorized|||"}
             << "";
         QTest::newRow("player options")
-            << QByteArray("#EXTVLCOPT:http-user-agent=Before\n#EXTINF:-1,A\n"
-                          "#EXTVLCOPT:http-referrer=http://r/\n#EXTVLCOPT:http-user-agent=Foo/1.0\n"
-                          "#EXTVLCOPT:http-referrer=http://r2/\n#EXTVLCOPT:=x\n#EXTVLCOPT:network-caching=1000\n"
-                          "#EXTVLCOPT:HTTP-USER-AGENT=upper\n#EXTVLCOPT:http-user-agent\nhttp://a/1\n"
-                          "#EXTVLCOPT:http-user-agent=\nhttp://a/2")
-            << QStringList{"A|http://a/1|live|Uncategorized|||Referer=http://r2/;User-Agent=Foo/1.0",
+            << QByteArray(
+                   "#EXTVLCOPT:http-user-agent=Before\n#EXTINF:-1,A\n"
+                   "#EXTVLCOPT:http-referrer=http://r/\n#EXTVLCOPT:http-user-agent=Foo/1.0\n"
+                   "#EXTVLCOPT:http-referrer=http://r2/"
+                   "\n#EXTVLCOPT:=x\n#EXTVLCOPT:network-caching=1000\n"
+                   "#EXTVLCOPT:HTTP-USER-AGENT=upper\n#EXTVLCOPT:http-user-agent\nhttp://a/1\n"
+                   "#EXTVLCOPT:http-user-agent=\nhttp://a/2")
+            << QStringList{"A|http://a/1|live|Uncategorized|||Referer=http://r2/;User-Agent=Foo/"
+                           "1.0",
                            "Channel 2|http://a/2|live|Uncategorized|||User-Agent="}
             << "";
         QTest::newRow("group lines")
-            << QByteArray("#EXTINF:-1 group-title=\"Old\",A\n#EXTGRP: Sports \nhttp://a/1\n"
-                          "#EXTGRP:Before\n#EXTINF:-1,B\nhttp://a/2\n#EXTINF:-1,C\n#EXTGRP:\nhttp://a/3")
+            << QByteArray(
+                   "#EXTINF:-1 group-title=\"Old\",A\n#EXTGRP: Sports \nhttp://a/1\n"
+                   "#EXTGRP:Before\n#EXTINF:-1,B\nhttp://a/2\n#EXTINF:-1,C\n#EXTGRP:\nhttp://a/3")
             << QStringList{"A|http://a/1|live|Sports|||", "B|http://a/2|live|Uncategorized|||",
                            "C|http://a/3|live|Uncategorized|||"}
             << "";
         QTest::newRow("other schemes and bare names drop their directives")
-            << QByteArray("#EXTINF:-1 group-title=\"G\",R\nrtmp://a/1\n#EXTINF:-1,U\nudp://@239.0.0.1:1234\n"
-                          "#EXTINF:-1,S\nrtsp://a/2\n#EXTINF:-1,H\nexample.com/x.ts\n#EXTINF:-1,E\nhttp:///x\n"
+            << QByteArray("#EXTINF:-1 "
+                          "group-title=\"G\",R\nrtmp://a/1\n#EXTINF:-1,U\nudp://@239.0.0.1:1234\n"
+                          "#EXTINF:-1,S\nrtsp://a/2\n#EXTINF:-1,H\nexample.com/"
+                          "x.ts\n#EXTINF:-1,E\nhttp:///x\n"
                           "http://a/ok")
             << QStringList{"Channel 1|http://a/ok|live|Uncategorized|||"} << "";
         QTest::newRow("line endings and white space")
-            << QByteArray("#EXTM3U\r#EXTINF:-1,A\r\n \t http://a/1 \xC2\xA0\r\n\r\n#EXTINF:-1,  B  \xEF\xBB\xBF\n"
+            << QByteArray("#EXTM3U\r#EXTINF:-1,A\r\n \t http://a/1 \xC2\xA0\r\n\r\n#EXTINF:-1,  B  "
+                          "\xEF\xBB\xBF\n"
                           "\xE2\x80\x83HTTPS://a/2")
-            << QStringList{"A|http://a/1|live|Uncategorized|||", "B|HTTPS://a/2|live|Uncategorized|||"}
+            << QStringList{"A|http://a/1|live|Uncategorized|||",
+                           "B|HTTPS://a/2|live|Uncategorized|||"}
             << "";
         QTest::newRow("bare values and unclosed quotes")
-            << QByteArray("#EXTINF:-1 tvg-name=Foo,Bar\nhttp://a/1\n#EXTINF:-1 tvg-name=\"Foo,Title\nhttp://a/2\n"
+            << QByteArray("#EXTINF:-1 tvg-name=Foo,Bar\nhttp://a/1\n#EXTINF:-1 "
+                          "tvg-name=\"Foo,Title\nhttp://a/2\n"
                           "#EXTINF:-1 TVG-ID = \"up\" group-title=,Title\nhttp://a/3")
-            << QStringList{"Bar|http://a/1|live|Uncategorized|||", "\"Foo,Title|http://a/2|live|Uncategorized|||",
+            << QStringList{"Bar|http://a/1|live|Uncategorized|||",
+                           "\"Foo,Title|http://a/2|live|Uncategorized|||",
                            "Title|http://a/3|live|,Title||up|"}
             << "";
         QTest::newRow("attributes in the title count")
             << QByteArray("#EXTINF:-1 tvg-id=\"a\",Show tvg-id=b\nhttp://a/1")
             << QStringList{"Show tvg-id=b|http://a/1|live|Uncategorized||b|"} << "";
         QTest::newRow("guide address: first of a list")
-            << QByteArray("#EXTM3U x-tvg-url=' a.xml , b.xml '\nhttp://a/1") << QStringList{"Channel 1|http://a/1|live|Uncategorized|||"}
-            << "a.xml";
+            << QByteArray("#EXTM3U x-tvg-url=' a.xml , b.xml '\nhttp://a/1")
+            << QStringList{"Channel 1|http://a/1|live|Uncategorized|||"} << "a.xml";
         QTest::newRow("guide address: later header wins, empty x-tvg-url beats url-tvg")
-            << QByteArray("#EXTM3U url-tvg=\"http://g/1\"\nhttp://a/1\n#EXTM3U x-tvg-url=\"\" url-tvg=\"http://g/2\"")
+            << QByteArray("#EXTM3U url-tvg=\"http://g/1\"\nhttp://a/1\n#EXTM3U x-tvg-url=\"\" "
+                          "url-tvg=\"http://g/2\"")
             << QStringList{"Channel 1|http://a/1|live|Uncategorized|||"} << "";
-        QTest::newRow("guide address: url-tvg") << QByteArray("#EXTM3U url-tvg=http://g/3\nhttp://a/1")
-                                                << QStringList{"Channel 1|http://a/1|live|Uncategorized|||"}
-                                                << "http://g/3";
+        QTest::newRow("guide address: url-tvg")
+            << QByteArray("#EXTM3U url-tvg=http://g/3\nhttp://a/1")
+            << QStringList{"Channel 1|http://a/1|live|Uncategorized|||"} << "http://g/3";
     }
 
-    void parse()
-    {
+    void parse() {
         QFETCH(QByteArray, text);
         QFETCH(QStringList, items);
         QFETCH(QString, guide);
@@ -121,29 +136,30 @@ private Q_SLOTS:
         QCOMPARE(catalogue.guideUrl, guide);
     }
 
-    void idsAreHashesOfTheTrimmedLine()
-    {
+    void idsAreHashesOfTheTrimmedLine() {
         const Catalogue catalogue = parseM3u("  http://a/1?x=1  \n");
         QCOMPARE(catalogue.items->first().id(), stableId(QStringLiteral("http://a/1?x=1")));
     }
 
-    void failures_data()
-    {
+    void failures_data() {
         QTest::addColumn<QByteArray>("text");
         QTest::addColumn<QString>("message");
         QTest::newRow("empty") << QByteArray() << noChannels;
-        QTest::newRow("header and comments only") << QByteArray("#EXTM3U\n\n# note\n#EXTINF:-1,A\n\n") << noChannels;
-        QTest::newRow("only other schemes") << QByteArray("rtmp://a/1\nudp://b\nfile:///c") << noChannels;
-        QTest::newRow("media manifest") << QByteArray("#EXTM3U\n#EXT-X-TARGETDURATION:10\nhttp://a/seg1.ts") << manifest;
+        QTest::newRow("header and comments only")
+            << QByteArray("#EXTM3U\n\n# note\n#EXTINF:-1,A\n\n") << noChannels;
+        QTest::newRow("only other schemes")
+            << QByteArray("rtmp://a/1\nudp://b\nfile:///c") << noChannels;
+        QTest::newRow("media manifest")
+            << QByteArray("#EXTM3U\n#EXT-X-TARGETDURATION:10\nhttp://a/seg1.ts") << manifest;
         QTest::newRow("master manifest after channels")
-            << QByteArray("#EXTM3U\n#EXTINF:-1,A\nhttp://a/1\n#EXT-X-STREAM-INF:BANDWIDTH=1\nhttp://a/hi.m3u8")
+            << QByteArray("#EXTM3U\n#EXTINF:-1,A\nhttp://a/1\n#EXT-X-STREAM-INF:BANDWIDTH=1\nhttp:/"
+                          "/a/hi.m3u8")
             << manifest;
         QTest::newRow("manifest tag before any channel is decisive")
             << QByteArray("#EXT-X-STREAM-INF:BANDWIDTH=1\n") << manifest;
     }
 
-    void failures()
-    {
+    void failures() {
         QFETCH(QByteArray, text);
         QFETCH(QString, message);
         try {
@@ -154,56 +170,80 @@ private Q_SLOTS:
         }
     }
 
-    void kinds_data()
-    {
+    void kinds_data() {
         QTest::addColumn<QByteArray>("url");
         QTest::addColumn<QByteArray>("directive");
         QTest::addColumn<ContentKind>("kind");
-        QTest::newRow("series path") << QByteArray("http://h/series/u/p/1.mp4") << QByteArray("") << ContentKind::series;
-        QTest::newRow("series path, upper case") << QByteArray("http://h/SERIES/1.mp4") << QByteArray("") << ContentKind::series;
-        QTest::newRow("series word in path") << QByteArray("http://h/my-series.mp4") << QByteArray("") << ContentKind::series;
-        QTest::newRow("series word in group") << QByteArray("http://h/1.ts") << QByteArray("#EXTINF:-1 group-title=\"Series | Drama\",X") << ContentKind::series;
-        QTest::newRow("series beats movie") << QByteArray("http://h/movie/1.mp4") << QByteArray("#EXTGRP:TV Series") << ContentKind::series;
-        QTest::newRow("movie path") << QByteArray("http://h/movie/u/p/1.mkv") << QByteArray("") << ContentKind::movie;
-        QTest::newRow("group Movies HD") << QByteArray("http://h/1.ts") << QByteArray("#EXTGRP:Movies HD") << ContentKind::movie;
-        QTest::newRow("group VOD") << QByteArray("http://h/1.ts") << QByteArray("#EXTGRP:VOD: New") << ContentKind::movie;
-        QTest::newRow("films word") << QByteArray("http://h/films/1.ts") << QByteArray("") << ContentKind::movie;
-        QTest::newRow("group Moviestar") << QByteArray("http://h/1.ts") << QByteArray("#EXTGRP:Moviestar") << ContentKind::live;
-        QTest::newRow("underscore joins words") << QByteArray("http://h/film_1.ts") << QByteArray("") << ContentKind::live;
-        QTest::newRow("digits join words") << QByteArray("http://h/1series.ts") << QByteArray("") << ContentKind::live;
-        QTest::newRow("query does not count") << QByteArray("http://h/play?type=movie&series=1") << QByteArray("") << ContentKind::live;
-        QTest::newRow("host does not count") << QByteArray("http://movie.series.tv/1.ts") << QByteArray("") << ContentKind::live;
-        QTest::newRow("non-ASCII letters are boundaries") << QByteArray("http://h/1.ts") << QByteArray("#EXTGRP:\xC3\xA9series\xC3\xA9") << ContentKind::series;
-        QTest::newRow("kelvin sign lower-cases to k") << QByteArray("http://h/1.ts") << QByteArray("#EXTGRP:\xE2\x84\xAAseries") << ContentKind::live;
-        QTest::newRow("dotted capital I ends a word") << QByteArray("http://h/1.ts") << QByteArray("#EXTGRP:\xC4\xB0vod") << ContentKind::movie;
-        QTest::newRow("dotted capital I continues a word") << QByteArray("http://h/1.ts") << QByteArray("#EXTGRP:vod\xC4\xB0") << ContentKind::live;
-        QTest::newRow("Uncategorized group") << QByteArray("http://h/1.ts") << QByteArray("#EXTINF:-1,Movie night") << ContentKind::live;
+        QTest::newRow("series path")
+            << QByteArray("http://h/series/u/p/1.mp4") << QByteArray("") << ContentKind::series;
+        QTest::newRow("series path, upper case")
+            << QByteArray("http://h/SERIES/1.mp4") << QByteArray("") << ContentKind::series;
+        QTest::newRow("series word in path")
+            << QByteArray("http://h/my-series.mp4") << QByteArray("") << ContentKind::series;
+        QTest::newRow("series word in group")
+            << QByteArray("http://h/1.ts")
+            << QByteArray("#EXTINF:-1 group-title=\"Series | Drama\",X") << ContentKind::series;
+        QTest::newRow("series beats movie")
+            << QByteArray("http://h/movie/1.mp4") << QByteArray("#EXTGRP:TV Series")
+            << ContentKind::series;
+        QTest::newRow("movie path")
+            << QByteArray("http://h/movie/u/p/1.mkv") << QByteArray("") << ContentKind::movie;
+        QTest::newRow("group Movies HD")
+            << QByteArray("http://h/1.ts") << QByteArray("#EXTGRP:Movies HD") << ContentKind::movie;
+        QTest::newRow("group VOD")
+            << QByteArray("http://h/1.ts") << QByteArray("#EXTGRP:VOD: New") << ContentKind::movie;
+        QTest::newRow("films word")
+            << QByteArray("http://h/films/1.ts") << QByteArray("") << ContentKind::movie;
+        QTest::newRow("group Moviestar")
+            << QByteArray("http://h/1.ts") << QByteArray("#EXTGRP:Moviestar") << ContentKind::live;
+        QTest::newRow("underscore joins words")
+            << QByteArray("http://h/film_1.ts") << QByteArray("") << ContentKind::live;
+        QTest::newRow("digits join words")
+            << QByteArray("http://h/1series.ts") << QByteArray("") << ContentKind::live;
+        QTest::newRow("query does not count") << QByteArray("http://h/play?type=movie&series=1")
+                                              << QByteArray("") << ContentKind::live;
+        QTest::newRow("host does not count")
+            << QByteArray("http://movie.series.tv/1.ts") << QByteArray("") << ContentKind::live;
+        QTest::newRow("non-ASCII letters are boundaries")
+            << QByteArray("http://h/1.ts") << QByteArray("#EXTGRP:\xC3\xA9series\xC3\xA9")
+            << ContentKind::series;
+        QTest::newRow("kelvin sign lower-cases to k")
+            << QByteArray("http://h/1.ts") << QByteArray("#EXTGRP:\xE2\x84\xAAseries")
+            << ContentKind::live;
+        QTest::newRow("dotted capital I ends a word")
+            << QByteArray("http://h/1.ts") << QByteArray("#EXTGRP:\xC4\xB0vod")
+            << ContentKind::movie;
+        QTest::newRow("dotted capital I continues a word")
+            << QByteArray("http://h/1.ts") << QByteArray("#EXTGRP:vod\xC4\xB0")
+            << ContentKind::live;
+        QTest::newRow("Uncategorized group")
+            << QByteArray("http://h/1.ts") << QByteArray("#EXTINF:-1,Movie night")
+            << ContentKind::live;
     }
 
-    void kinds()
-    {
+    void kinds() {
         QFETCH(QByteArray, url);
         QFETCH(QByteArray, directive);
         QFETCH(ContentKind, kind);
         QCOMPARE(parseM3u(directive + "\n" + url).items->first().kind(), kind);
     }
 
-    void attributes_data()
-    {
+    void attributes_data() {
         QTest::addColumn<QByteArray>("line");
         QTest::addColumn<QStringList>("expected"); // sorted key=value
         QTest::newRow("mixed quoting") << QByteArray("#EXTINF:-1 a=\"1 2\" b='3' c=4,Title")
                                        << QStringList{"a=1 2", "b=3", "c=4,Title"};
-        QTest::newRow("spaces around =") << QByteArray("#EXTM3U  X-TVG-URL = \"u\"") << QStringList{"x-tvg-url=u"};
+        QTest::newRow("spaces around =")
+            << QByteArray("#EXTM3U  X-TVG-URL = \"u\"") << QStringList{"x-tvg-url=u"};
         QTest::newRow("last value wins") << QByteArray("k=1 K=2") << QStringList{"k=2"};
         QTest::newRow("empty quoted") << QByteArray("k=\"\"") << QStringList{"k="};
         QTest::newRow("dangling =") << QByteArray("k= ") << QStringList{};
         QTest::newRow("unclosed quote becomes bare") << QByteArray("k='a b") << QStringList{"k='a"};
-        QTest::newRow("other quote inside") << QByteArray("k=\"it's\" j='say \"hi\"'") << QStringList{"j=say \"hi\"", "k=it's"};
+        QTest::newRow("other quote inside")
+            << QByteArray("k=\"it's\" j='say \"hi\"'") << QStringList{"j=say \"hi\"", "k=it's"};
     }
 
-    void attributes()
-    {
+    void attributes() {
         QFETCH(QByteArray, line);
         QFETCH(QStringList, expected);
         QStringList actual;
@@ -214,8 +254,7 @@ private Q_SLOTS:
         QCOMPARE(actual, expected);
     }
 
-    void titleSeparator_data()
-    {
+    void titleSeparator_data() {
         QTest::addColumn<QByteArray>("line");
         QTest::addColumn<int>("position");
         QTest::newRow("plain") << QByteArray("#EXTINF:-1,T") << 10;
@@ -225,15 +264,13 @@ private Q_SLOTS:
         QTest::newRow("none") << QByteArray("#EXTINF:-1 tvg-id=\"x\"") << -1;
     }
 
-    void titleSeparator()
-    {
+    void titleSeparator() {
         QFETCH(QByteArray, line);
         QFETCH(int, position);
         QCOMPARE(_titleSeparator(line), qsizetype(position));
     }
 
-    void catalogueIsSharedByIdentity()
-    {
+    void catalogueIsSharedByIdentity() {
         const Catalogue a = parseM3u("http://a/1");
         const Catalogue copy = a;
         QCOMPARE(copy.items.get(), a.items.get());

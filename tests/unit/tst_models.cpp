@@ -15,8 +15,7 @@ using namespace jel;
 namespace {
 
 MediaItem item(const QByteArray &name, const QString &key, std::optional<int> year = {},
-               std::optional<qint64> added = {}, std::optional<double> rating = {})
-{
+               std::optional<qint64> added = {}, std::optional<double> rating = {}) {
     const QByteArray url = "http://example.com/" + key.toUtf8();
     MediaItem::Fields f;
     f.id = *digestFromHex(stableId(key));
@@ -28,16 +27,14 @@ MediaItem item(const QByteArray &name, const QString &key, std::optional<int> ye
     return MediaItem(f);
 }
 
-QStringList names(const QList<MediaItem> &items)
-{
+QStringList names(const QList<MediaItem> &items) {
     QStringList out;
     for (const MediaItem &i : items)
         out << i.name();
     return out;
 }
 
-QJsonValue json(const char *text)
-{
+QJsonValue json(const char *text) {
     return QJsonDocument::fromJson(QByteArray("[") + text + "]").array().first();
 }
 
@@ -47,42 +44,58 @@ class TestModels : public QObject {
     Q_OBJECT
 
 private Q_SLOTS:
-    void stableIdIsSha256Hex()
-    {
-        QCOMPARE(stableId(QString()),
-                 QStringLiteral("e3b0c44298fc1c149afbf4c8996fb92427ae41e4649b934ca495991b7852b855"));
-        QCOMPARE(stableId(QStringLiteral("abc")),
-                 QStringLiteral("ba7816bf8f01cfea414140de5dae2223b00361a396177a9cb410ff61f20015ad"));
+    void stableIdIsSha256Hex() {
+        QCOMPARE(
+            stableId(QString()),
+            QStringLiteral("e3b0c44298fc1c149afbf4c8996fb92427ae41e4649b934ca495991b7852b855"));
+        QCOMPARE(
+            stableId(QStringLiteral("abc")),
+            QStringLiteral("ba7816bf8f01cfea414140de5dae2223b00361a396177a9cb410ff61f20015ad"));
         // UTF-8 bytes of the text, not UTF-16.
         QCOMPARE(stableId(QStringLiteral("é")), toHex(Sha256().digest("\xC3\xA9")));
-        QCOMPARE(toHex(*digestFromHex(stableId(QStringLiteral("x")))), stableId(QStringLiteral("x")));
+        QCOMPARE(toHex(*digestFromHex(stableId(QStringLiteral("x")))),
+                 stableId(QStringLiteral("x")));
         QVERIFY(!digestFromHex(stableId(QStringLiteral("x")).toUpper()));
     }
 
-    void networkUri_data()
-    {
+    void networkUri_data() {
         QTest::addColumn<QString>("text");
         QTest::addColumn<QString>("expected"); // "" = refused
-        QTest::newRow("https with blanks") << " \t https://example.com/a?b=1 \n" << "https://example.com/a?b=1";
-        QTest::newRow("upper-case scheme") << "HTTP://example.com" << "http://example.com";
-        QTest::newRow("port and user") << "http://u:p@example.com:8080/x" << "http://u:p@example.com:8080/x";
-        QTest::newRow("ipv6 literal") << "http://[::1]:8080/x" << "http://[::1]:8080/x";
-        QTest::newRow("empty") << "" << "";
-        QTest::newRow("blanks only") << "   " << "";
-        QTest::newRow("ftp") << "ftp://example.com/list.m3u" << "";
-        QTest::newRow("no host") << "https://" << "";
-        QTest::newRow("no host, path") << "https:///list.m3u" << "";
-        QTest::newRow("no scheme") << "example.com/list.m3u" << "";
-        QTest::newRow("single slash") << "http:/example.com" << "";
-        QTest::newRow("space in host") << "http://exa mple.com/" << "";
-        QTest::newRow("port too large") << "http://example.com:99999/" << "";
-        QTest::newRow("port not a number") << "http://example.com:80a/" << "";
-        QTest::newRow("bad ipv6") << "http://[zz]/" << "";
-        QTest::newRow("user but no host") << "http://user@/x" << "";
+        QTest::newRow("https with blanks") << " \t https://example.com/a?b=1 \n"
+                                           << "https://example.com/a?b=1";
+        QTest::newRow("upper-case scheme") << "HTTP://example.com"
+                                           << "http://example.com";
+        QTest::newRow("port and user") << "http://u:p@example.com:8080/x"
+                                       << "http://u:p@example.com:8080/x";
+        QTest::newRow("ipv6 literal") << "http://[::1]:8080/x"
+                                      << "http://[::1]:8080/x";
+        QTest::newRow("empty") << ""
+                               << "";
+        QTest::newRow("blanks only") << "   "
+                                     << "";
+        QTest::newRow("ftp") << "ftp://example.com/list.m3u"
+                             << "";
+        QTest::newRow("no host") << "https://"
+                                 << "";
+        QTest::newRow("no host, path") << "https:///list.m3u"
+                                       << "";
+        QTest::newRow("no scheme") << "example.com/list.m3u"
+                                   << "";
+        QTest::newRow("single slash") << "http:/example.com"
+                                      << "";
+        QTest::newRow("space in host") << "http://exa mple.com/"
+                                       << "";
+        QTest::newRow("port too large") << "http://example.com:99999/"
+                                        << "";
+        QTest::newRow("port not a number") << "http://example.com:80a/"
+                                           << "";
+        QTest::newRow("bad ipv6") << "http://[zz]/"
+                                  << "";
+        QTest::newRow("user but no host") << "http://user@/x"
+                                          << "";
     }
 
-    void networkUri()
-    {
+    void networkUri() {
         QFETCH(QString, text);
         QFETCH(QString, expected);
         if (!expected.isEmpty()) {
@@ -97,8 +110,7 @@ private Q_SLOTS:
         }
     }
 
-    void sortLabels()
-    {
+    void sortLabels() {
         QCOMPARE(label(LibrarySort::provider), QStringLiteral("Provider order"));
         QCOMPARE(label(LibrarySort::az), QString::fromUtf8("Title A\u2013Z"));
         QCOMPARE(label(LibrarySort::za), QString::fromUtf8("Title Z\u2013A"));
@@ -107,37 +119,43 @@ private Q_SLOTS:
         QCOMPARE(label(LibrarySort::year), QStringLiteral("Release year"));
     }
 
-    void sortMedia_data()
-    {
+    void sortMedia_data() {
         QTest::addColumn<QList<MediaItem>>("entries");
         QTest::addColumn<LibrarySort>("sort");
         QTest::addColumn<QStringList>("expected");
 
-        const QList<MediaItem> fruit = {item("cherry", "c"), item("apple", "a"), item("Banana", "b")};
-        QTest::newRow("az ignores case") << fruit << LibrarySort::az << QStringList{"apple", "Banana", "cherry"};
+        const QList<MediaItem> fruit = {item("cherry", "c"), item("apple", "a"),
+                                        item("Banana", "b")};
+        QTest::newRow("az ignores case")
+            << fruit << LibrarySort::az << QStringList{"apple", "Banana", "cherry"};
         QTest::newRow("za") << fruit << LibrarySort::za << QStringList{"cherry", "Banana", "apple"};
         QTest::newRow("provider keeps order and repeats")
-            << QList<MediaItem>{item("b", "1"), item("a", "2"), item("b", "3")} << LibrarySort::provider
-            << QStringList{"b", "a", "b"};
+            << QList<MediaItem>{item("b", "1"), item("a", "2"), item("b", "3")}
+            << LibrarySort::provider << QStringList{"b", "a", "b"};
         QTest::newRow("year, missing last, ties by name")
             << QList<MediaItem>{item("none", "n"), item("old", "o", 1999), item("Zed", "z", 2021),
                                 item("alpha", "a", 2021)}
             << LibrarySort::year << QStringList{"alpha", "Zed", "old", "none"};
-        QTest::newRow("recent")
-            << QList<MediaItem>{item("a", "a", {}, 5), item("b", "b"), item("c", "c", {}, 9)}
-            << LibrarySort::recent << QStringList{"c", "a", "b"};
-        QTest::newRow("rating")
-            << QList<MediaItem>{item("a", "a", {}, {}, 7.5), item("b", "b"), item("c", "c", {}, {}, 8.0)}
-            << LibrarySort::rating << QStringList{"c", "a", "b"};
+        QTest::newRow("recent") << QList<MediaItem>{item("a", "a", {}, 5), item("b", "b"),
+                                                    item("c", "c", {}, 9)}
+                                << LibrarySort::recent << QStringList{"c", "a", "b"};
+        QTest::newRow("rating") << QList<MediaItem>{item("a", "a", {}, {}, 7.5), item("b", "b"),
+                                                    item("c", "c", {}, {}, 8.0)}
+                                << LibrarySort::rating << QStringList{"c", "a", "b"};
         // Lower-casing follows Unicode; comparison is by UTF-16 code units.
         QTest::newRow("unicode names")
-            << QList<MediaItem>{item("\xC3\x89t\xC3\xA9", "1"), item("zoo", "2"), item("\xC3\xA9" "cole", "3")}
+            << QList<MediaItem>{item("\xC3\x89t\xC3\xA9", "1"), item("zoo", "2"),
+                                item("\xC3\xA9"
+                                     "cole",
+                                     "3")}
             << LibrarySort::az
-            << QStringList{"zoo", QString::fromUtf8("\xC3\xA9""cole"), QString::fromUtf8("\xC3\x89t\xC3\xA9")};
+            << QStringList{"zoo",
+                           QString::fromUtf8("\xC3\xA9"
+                                             "cole"),
+                           QString::fromUtf8("\xC3\x89t\xC3\xA9")};
     }
 
-    void sortMedia()
-    {
+    void sortMedia() {
         QFETCH(QList<MediaItem>, entries);
         QFETCH(LibrarySort, sort);
         QFETCH(QStringList, expected);
@@ -146,8 +164,7 @@ private Q_SLOTS:
         QVERIFY(entries == before);
     }
 
-    void sortMediaTiesByIdText()
-    {
+    void sortMediaTiesByIdText() {
         const MediaItem a = item("same", "first");
         const MediaItem b = item("Same", "second");
         const QList<MediaItem> sorted = jel::sortMedia(QList<MediaItem>{a, b}, LibrarySort::az);
@@ -155,8 +172,7 @@ private Q_SLOTS:
         QCOMPARE(jel::sortMedia(QList<MediaItem>{b, a}, LibrarySort::year)[0].id(), sorted[0].id());
     }
 
-    void mediaItemFields()
-    {
+    void mediaItemFields() {
         MediaItem::Fields f;
         f.name = "Name";
         f.url = "http://x/1";
@@ -179,61 +195,68 @@ private Q_SLOTS:
         QVERIFY(copy.withLogo(i.logo()) == i);
     }
 
-    void playlistSourceStoredForm()
-    {
-        const PlaylistSource source{QStringLiteral("Home \"TV\""), SourceKind::xtream,
-                                    QStringLiteral("http://panel.example"), QStringLiteral("me"),
-                                    QStringLiteral("s3cret"), QString()};
+    void playlistSourceStoredForm() {
+        const PlaylistSource source{QStringLiteral("Home \"TV\""),
+                                    SourceKind::xtream,
+                                    QStringLiteral("http://panel.example"),
+                                    QStringLiteral("me"),
+                                    QStringLiteral("s3cret"),
+                                    QString()};
         const QByteArray text = playlistSourcesToJson({source});
-        QCOMPARE(text, QByteArray("[{\"name\":\"Home \\\"TV\\\"\",\"kind\":\"xtream\",\"url\":\"http://panel.example\","
-                                  "\"username\":\"me\",\"password\":\"s3cret\",\"epgUrl\":\"\"}]"));
+        QCOMPARE(text,
+                 QByteArray("[{\"name\":\"Home "
+                            "\\\"TV\\\"\",\"kind\":\"xtream\",\"url\":\"http://panel.example\","
+                            "\"username\":\"me\",\"password\":\"s3cret\",\"epgUrl\":\"\"}]"));
         QCOMPARE(playlistSourcesFromJson(text), QList<PlaylistSource>{source});
 
-        const PlaylistSource minimal = PlaylistSource::fromJson(
-            json("{\"name\":\"A\",\"kind\":\"m3u\",\"url\":\"http://a/x.m3u\",\"password\":null,\"extra\":1}"));
+        const PlaylistSource minimal =
+            PlaylistSource::fromJson(json("{\"name\":\"A\",\"kind\":\"m3u\",\"url\":\"http://a/"
+                                          "x.m3u\",\"password\":null,\"extra\":1}"));
         QCOMPARE(minimal.kind, SourceKind::m3u);
         QCOMPARE(minimal.username, QString());
         QCOMPARE(minimal.password, QString());
         QCOMPARE(minimal.epgUrl, QString());
     }
 
-    void playlistSourceReadFailures_data()
-    {
+    void playlistSourceReadFailures_data() {
         QTest::addColumn<QByteArray>("text");
         QTest::newRow("not an object") << QByteArray("\"x\"");
         QTest::newRow("no name") << QByteArray("{\"kind\":\"m3u\",\"url\":\"u\"}");
         QTest::newRow("no url") << QByteArray("{\"name\":\"n\",\"kind\":\"m3u\"}");
-        QTest::newRow("unknown kind") << QByteArray("{\"name\":\"n\",\"kind\":\"ftp\",\"url\":\"u\"}");
-        QTest::newRow("kind in other case") << QByteArray("{\"name\":\"n\",\"kind\":\"M3U\",\"url\":\"u\"}");
-        QTest::newRow("name not a string") << QByteArray("{\"name\":1,\"kind\":\"m3u\",\"url\":\"u\"}");
-        QTest::newRow("username not a string") << QByteArray("{\"name\":\"n\",\"kind\":\"m3u\",\"url\":\"u\",\"username\":5}");
+        QTest::newRow("unknown kind")
+            << QByteArray("{\"name\":\"n\",\"kind\":\"ftp\",\"url\":\"u\"}");
+        QTest::newRow("kind in other case")
+            << QByteArray("{\"name\":\"n\",\"kind\":\"M3U\",\"url\":\"u\"}");
+        QTest::newRow("name not a string")
+            << QByteArray("{\"name\":1,\"kind\":\"m3u\",\"url\":\"u\"}");
+        QTest::newRow("username not a string")
+            << QByteArray("{\"name\":\"n\",\"kind\":\"m3u\",\"url\":\"u\",\"username\":5}");
     }
 
-    void playlistSourceReadFailures()
-    {
+    void playlistSourceReadFailures() {
         QFETCH(QByteArray, text);
         QVERIFY_THROWS_EXCEPTION(FormatError, PlaylistSource::fromJson(json(text)));
         QVERIFY_THROWS_EXCEPTION(FormatError, playlistSourcesFromJson("[" + text + "]"));
     }
 
-    void playlistSourceListFailures()
-    {
+    void playlistSourceListFailures() {
         QVERIFY_THROWS_EXCEPTION(FormatError, playlistSourcesFromJson("{}"));
         QVERIFY_THROWS_EXCEPTION(FormatError, playlistSourcesFromJson("[{"));
         QCOMPARE(playlistSourcesFromJson("[]"), QList<PlaylistSource>());
     }
 
-    void watchProgressStoredForm()
-    {
-        const WatchProgress progress{754, 5400,
-                                     QDateTime(QDate(2026, 3, 1), QTime(10, 20, 30, 45), Qt::LocalTime)};
+    void watchProgressStoredForm() {
+        const WatchProgress progress{
+            754, 5400, QDateTime(QDate(2026, 3, 1), QTime(10, 20, 30, 45), Qt::LocalTime)};
         const QByteArray text = progress.toJson();
-        QCOMPARE(text, QByteArray("{\"seconds\":754,\"duration\":5400,\"watched\":\"2026-03-01T10:20:30.045\"}"));
+        QCOMPARE(
+            text,
+            QByteArray(
+                "{\"seconds\":754,\"duration\":5400,\"watched\":\"2026-03-01T10:20:30.045\"}"));
         QCOMPARE(WatchProgress::fromJson(QJsonDocument::fromJson(text).object()), progress);
     }
 
-    void isoLocalTextYears_data()
-    {
+    void isoLocalTextYears_data() {
         QTest::addColumn<QDate>("date");
         QTest::addColumn<QString>("expected");
         QTest::newRow("four digits") << QDate(812, 5, 6) << "0812-05-06T01:02:03.000";
@@ -241,50 +264,54 @@ private Q_SLOTS:
         QTest::newRow("before year 0") << QDate(-44, 3, 15) << "-000044-03-15T01:02:03.000";
     }
 
-    void isoLocalTextYears()
-    {
+    void isoLocalTextYears() {
         QFETCH(QDate, date);
         QFETCH(QString, expected);
         const QDateTime time(date, QTime(1, 2, 3), Qt::LocalTime);
         QCOMPARE(isoLocalText(time), expected);
     }
 
-    void watchedTimesRead_data()
-    {
+    void watchedTimesRead_data() {
         QTest::addColumn<QString>("text");
         QTest::addColumn<QDateTime>("expected");
         const QDateTime local(QDate(2026, 3, 1), QTime(10, 20, 30, 45), Qt::LocalTime);
         QTest::newRow("written form") << "2026-03-01T10:20:30.045" << local;
         QTest::newRow("microseconds") << "2026-03-01T10:20:30.045678" << local;
-        QTest::newRow("utc") << "2026-03-01T10:20:30.045Z"
-                             << QDateTime(QDate(2026, 3, 1), QTime(10, 20, 30, 45), Qt::UTC).toLocalTime();
-        QTest::newRow("offset") << "2026-03-01T12:20:30+02:00"
-                                << QDateTime(QDate(2026, 3, 1), QTime(10, 20, 30), Qt::UTC).toLocalTime();
-        QTest::newRow("date only") << "2026-03-01" << QDateTime(QDate(2026, 3, 1), QTime(0, 0), Qt::LocalTime);
+        QTest::newRow("utc")
+            << "2026-03-01T10:20:30.045Z"
+            << QDateTime(QDate(2026, 3, 1), QTime(10, 20, 30, 45), Qt::UTC).toLocalTime();
+        QTest::newRow("offset")
+            << "2026-03-01T12:20:30+02:00"
+            << QDateTime(QDate(2026, 3, 1), QTime(10, 20, 30), Qt::UTC).toLocalTime();
+        QTest::newRow("date only")
+            << "2026-03-01" << QDateTime(QDate(2026, 3, 1), QTime(0, 0), Qt::LocalTime);
     }
 
-    void watchedTimesRead()
-    {
+    void watchedTimesRead() {
         QFETCH(QString, text);
         QFETCH(QDateTime, expected);
         QCOMPARE(parseIsoDateTime(text), std::optional<QDateTime>(expected));
     }
 
-    void watchProgressReadFailures_data()
-    {
+    void watchProgressReadFailures_data() {
         QTest::addColumn<QByteArray>("text");
-        QTest::newRow("fractional seconds") << QByteArray("{\"seconds\":12.5,\"duration\":60,\"watched\":\"2026-01-01T00:00:00.000\"}");
-        QTest::newRow("seconds as text") << QByteArray("{\"seconds\":\"12\",\"duration\":60,\"watched\":\"2026-01-01T00:00:00.000\"}");
-        QTest::newRow("no duration") << QByteArray("{\"seconds\":12,\"watched\":\"2026-01-01T00:00:00.000\"}");
+        QTest::newRow("fractional seconds") << QByteArray(
+            "{\"seconds\":12.5,\"duration\":60,\"watched\":\"2026-01-01T00:00:00.000\"}");
+        QTest::newRow("seconds as text") << QByteArray(
+            "{\"seconds\":\"12\",\"duration\":60,\"watched\":\"2026-01-01T00:00:00.000\"}");
+        QTest::newRow("no duration")
+            << QByteArray("{\"seconds\":12,\"watched\":\"2026-01-01T00:00:00.000\"}");
         QTest::newRow("no watched") << QByteArray("{\"seconds\":12,\"duration\":60}");
-        QTest::newRow("watched not a date") << QByteArray("{\"seconds\":12,\"duration\":60,\"watched\":\"yesterday\"}");
-        QTest::newRow("impossible date") << QByteArray("{\"seconds\":12,\"duration\":60,\"watched\":\"2026-02-30T00:00:00\"}");
-        QTest::newRow("watched as number") << QByteArray("{\"seconds\":12,\"duration\":60,\"watched\":0}");
+        QTest::newRow("watched not a date")
+            << QByteArray("{\"seconds\":12,\"duration\":60,\"watched\":\"yesterday\"}");
+        QTest::newRow("impossible date")
+            << QByteArray("{\"seconds\":12,\"duration\":60,\"watched\":\"2026-02-30T00:00:00\"}");
+        QTest::newRow("watched as number")
+            << QByteArray("{\"seconds\":12,\"duration\":60,\"watched\":0}");
         QTest::newRow("not an object") << QByteArray("[]");
     }
 
-    void watchProgressReadFailures()
-    {
+    void watchProgressReadFailures() {
         QFETCH(QByteArray, text);
         QVERIFY_THROWS_EXCEPTION(FormatError, WatchProgress::fromJson(json(text)));
     }

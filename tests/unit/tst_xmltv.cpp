@@ -8,34 +8,29 @@ using namespace jel;
 
 namespace {
 
-qint64 utc(int y, int mo, int d, int h, int mi, int s = 0)
-{
+qint64 utc(int y, int mo, int d, int h, int mi, int s = 0) {
     return QDateTime(QDate(y, mo, d), QTime(h, mi, s), Qt::UTC).toSecsSinceEpoch();
 }
 
 QByteArray programme(const QByteArray &start, const QByteArray &stop, const QByteArray &channel,
-                     const QByteArray &inner)
-{
+                     const QByteArray &inner) {
     return "<programme start=\"" + start + "\" stop=\"" + stop + "\" channel=\"" + channel + "\">" +
            inner + "</programme>";
 }
 
-QByteArray guide(const QByteArray &body)
-{
+QByteArray guide(const QByteArray &body) {
     return "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<tv>\n" + body + "\n</tv>\n";
 }
 
 // channel|title|start|stop per programme
-QStringList describe(const QList<Programme> &programmes)
-{
+QStringList describe(const QList<Programme> &programmes) {
     QStringList out;
     for (const Programme &p : programmes)
         out << QStringLiteral("%1|%2|%3|%4").arg(p.channel, p.title).arg(p.start).arg(p.stop);
     return out;
 }
 
-QString line(const QString &channel, const QString &title, qint64 start, qint64 stop)
-{
+QString line(const QString &channel, const QString &title, qint64 start, qint64 stop) {
     return QStringLiteral("%1|%2|%3|%4").arg(channel, title).arg(start).arg(stop);
 }
 
@@ -50,18 +45,23 @@ class TestXmltv : public QObject {
     Q_OBJECT
 
 private Q_SLOTS:
-    void time_data()
-    {
+    void time_data() {
         QTest::addColumn<QByteArray>("text");
         QTest::addColumn<qint64>("expected"); // -1: no time
         const qint64 none = -1;
-        QTest::newRow("plus one hour") << QByteArray("20240101120000 +0100") << utc(2024, 1, 1, 11, 0);
-        QTest::newRow("two and a half hours behind") << QByteArray("20240101120000 -0230") << utc(2024, 1, 1, 14, 30);
+        QTest::newRow("plus one hour")
+            << QByteArray("20240101120000 +0100") << utc(2024, 1, 1, 11, 0);
+        QTest::newRow("two and a half hours behind")
+            << QByteArray("20240101120000 -0230") << utc(2024, 1, 1, 14, 30);
         QTest::newRow("no offset is UTC") << QByteArray("20240101120000") << utc(2024, 1, 1, 12, 0);
-        QTest::newRow("offset without space") << QByteArray("20240101120000+0000") << utc(2024, 1, 1, 12, 0);
-        QTest::newRow("blanks around") << QByteArray(" \t20240101120000  +0000\n") << utc(2024, 1, 1, 12, 0);
-        QTest::newRow("offset crosses the year") << QByteArray("20240101003000 +0100") << utc(2023, 12, 31, 23, 30);
-        QTest::newRow("29 February of a leap year") << QByteArray("20240229235959") << utc(2024, 2, 29, 23, 59, 59);
+        QTest::newRow("offset without space")
+            << QByteArray("20240101120000+0000") << utc(2024, 1, 1, 12, 0);
+        QTest::newRow("blanks around")
+            << QByteArray(" \t20240101120000  +0000\n") << utc(2024, 1, 1, 12, 0);
+        QTest::newRow("offset crosses the year")
+            << QByteArray("20240101003000 +0100") << utc(2023, 12, 31, 23, 30);
+        QTest::newRow("29 February of a leap year")
+            << QByteArray("20240229235959") << utc(2024, 2, 29, 23, 59, 59);
         QTest::newRow("29 February 2000") << QByteArray("20000229000000") << utc(2000, 2, 29, 0, 0);
         QTest::newRow("before 1970") << QByteArray("19691231235958") << qint64(-2);
         QTest::newRow("twelve digits") << QByteArray("202401011200") << none;
@@ -86,40 +86,54 @@ private Q_SLOTS:
         QTest::newRow("non-ASCII digits") << QByteArray("2024010112000\xD9\xA1") << none;
     }
 
-    void time()
-    {
+    void time() {
         QFETCH(QByteArray, text);
         QFETCH(qint64, expected);
         QCOMPARE(xmltvTime(text).value_or(-1), expected);
     }
 
-    void programmes_data()
-    {
+    void programmes_data() {
         QTest::addColumn<QByteArray>("document");
         QTest::addColumn<QStringList>("expected");
         QTest::newRow("half an hour") << guide(programme(t0, t1, "one.tv", "<title>News</title>"))
                                       << QStringList{line("one.tv", "News", s0, s1)};
-        QTest::newRow("stop equal to start") << guide(programme(t0, t0, "one.tv", "<title>x</title>")) << QStringList{};
-        QTest::newRow("stop before start") << guide(programme(t1, t0, "one.tv", "<title>x</title>")) << QStringList{};
-        QTest::newRow("start without seconds") << guide(programme("202601010000", t1, "one.tv", "")) << QStringList{};
-        QTest::newRow("no channel") << guide("<programme start=\"" + t0 + "\" stop=\"" + t1 + "\"><title>x</title></programme>")
+        QTest::newRow("stop equal to start")
+            << guide(programme(t0, t0, "one.tv", "<title>x</title>")) << QStringList{};
+        QTest::newRow("stop before start")
+            << guide(programme(t1, t0, "one.tv", "<title>x</title>")) << QStringList{};
+        QTest::newRow("start without seconds")
+            << guide(programme("202601010000", t1, "one.tv", "")) << QStringList{};
+        QTest::newRow("no channel") << guide("<programme start=\"" + t0 + "\" stop=\"" + t1 +
+                                             "\"><title>x</title></programme>")
                                     << QStringList{};
-        QTest::newRow("empty channel") << guide(programme(t0, t1, "", "<title>x</title>")) << QStringList{};
+        QTest::newRow("empty channel")
+            << guide(programme(t0, t1, "", "<title>x</title>")) << QStringList{};
         QTest::newRow("no title") << guide(programme(t0, t1, "c", "<desc>d</desc>"))
                                   << QStringList{line("c", "Untitled programme", s0, s1)};
-        QTest::newRow("empty title") << guide(programme(t0, t1, "c", "<title/>")) << QStringList{line("c", "", s0, s1)};
-        QTest::newRow("entities") << guide(programme(t0, t1, "a&amp;b", "<title>News &amp; Weather &#233;&#xE9; &lt;&gt;&quot;&apos;</title>"))
-                                  << QStringList{line("a&b", QString::fromUtf8("News & Weather \xC3\xA9\xC3\xA9 <>\"'"), s0, s1)};
-        QTest::newRow("cdata") << guide(programme(t0, t1, "c", "<title><![CDATA[A <b> & C]]></title>"))
+        QTest::newRow("empty title")
+            << guide(programme(t0, t1, "c", "<title/>")) << QStringList{line("c", "", s0, s1)};
+        QTest::newRow("entities")
+            << guide(
+                   programme(t0, t1, "a&amp;b",
+                             "<title>News &amp; Weather &#233;&#xE9; &lt;&gt;&quot;&apos;</title>"))
+            << QStringList{
+                   line("a&b", QString::fromUtf8("News & Weather \xC3\xA9\xC3\xA9 <>\"'"), s0, s1)};
+        QTest::newRow("cdata") << guide(programme(t0, t1, "c",
+                                                  "<title><![CDATA[A <b> & C]]></title>"))
                                << QStringList{line("c", "A <b> & C", s0, s1)};
-        QTest::newRow("nested elements") << guide(programme(t0, t1, "c", "<title>A <i>B <b>C</b></i><!-- x --> D</title>"))
-                                         << QStringList{line("c", "A B C D", s0, s1)};
-        QTest::newRow("white space kept") << guide(programme(t0, t1, "c", "<title>\n  x  \n</title>"))
-                                          << QStringList{line("c", "\n  x  \n", s0, s1)};
-        QTest::newRow("first title only") << guide(programme(t0, t1, "c", "<title lang=\"en\">Hello</title><title lang=\"de\">Hallo</title>"))
-                                          << QStringList{line("c", "Hello", s0, s1)};
-        QTest::newRow("title must be a direct child") << guide(programme(t0, t1, "c", "<x><title>Deep</title></x>"))
-                                                      << QStringList{line("c", "Untitled programme", s0, s1)};
+        QTest::newRow("nested elements")
+            << guide(programme(t0, t1, "c", "<title>A <i>B <b>C</b></i><!-- x --> D</title>"))
+            << QStringList{line("c", "A B C D", s0, s1)};
+        QTest::newRow("white space kept")
+            << guide(programme(t0, t1, "c", "<title>\n  x  \n</title>"))
+            << QStringList{line("c", "\n  x  \n", s0, s1)};
+        QTest::newRow("first title only")
+            << guide(programme(t0, t1, "c",
+                               "<title lang=\"en\">Hello</title><title lang=\"de\">Hallo</title>"))
+            << QStringList{line("c", "Hello", s0, s1)};
+        QTest::newRow("title must be a direct child")
+            << guide(programme(t0, t1, "c", "<x><title>Deep</title></x>"))
+            << QStringList{line("c", "Untitled programme", s0, s1)};
         QTest::newRow("prefixed names do not match")
             << guide("<x:programme start=\"" + t0 + "\" stop=\"" + t1 + "\" channel=\"c\"/>" +
                      programme(t0, t1, "d", "<x:title>T</x:title>"))
@@ -131,36 +145,39 @@ private Q_SLOTS:
             << QStringList{line("a", "1", s0, utc(2026, 1, 1, 1, 0)),
                            line("c", "2", utc(2026, 1, 1, 1, 0), utc(2026, 1, 1, 2, 0)),
                            line("b", "3", utc(2026, 1, 1, 2, 0), utc(2026, 1, 1, 3, 0))};
-        QTest::newRow("root other than tv") << QByteArray("<guide><day>" + programme(t0, t1, "c", "<title>x</title>") + "</day></guide>")
-                                            << QStringList{line("c", "x", s0, s1)};
+        QTest::newRow("root other than tv")
+            << QByteArray("<guide><day>" + programme(t0, t1, "c", "<title>x</title>") +
+                          "</day></guide>")
+            << QStringList{line("c", "x", s0, s1)};
         QTest::newRow("declared encoding is not applied")
             << QByteArray("<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?><tv>" +
                           programme(t0, t1, "c", "<title>caf\xC3\xA9</title>") + "</tv>")
             << QStringList{line("c", QString::fromUtf8("caf\xC3\xA9"), s0, s1)};
         QTest::newRow("comments, instructions and single quotes")
-            << QByteArray("<!-- a -->\n<?style x?>\n<tv><programme start='" + t0 + "' stop = '" + t1 +
-                          "' channel='c' ><title>x</title></programme></tv>\n<!-- end -->")
+            << QByteArray("<!-- a -->\n<?style x?>\n<tv><programme start='" + t0 + "' stop = '" +
+                          t1 + "' channel='c' ><title>x</title></programme></tv>\n<!-- end -->")
             << QStringList{line("c", "x", s0, s1)};
         QTest::newRow("no programmes") << QByteArray("<tv/>") << QStringList{};
     }
 
-    void programmes()
-    {
+    void programmes() {
         QFETCH(QByteArray, document);
         QFETCH(QStringList, expected);
         QCOMPARE(describe(parseXmltv(document)), expected);
     }
 
-    void refused_data()
-    {
+    void refused_data() {
         QTest::addColumn<QByteArray>("document");
         QTest::addColumn<bool>("declaration"); // the declaration sentence, else any sentence
         const QByteArray ok = guide(programme(t0, t1, "c", "<title>x</title>"));
         QTest::newRow("doctype") << QByteArray("<!DOCTYPE tv SYSTEM \"xmltv.dtd\">\n<tv/>") << true;
         QTest::newRow("doctype in lower case") << QByteArray("<!doctype tv>\n<tv/>") << true;
-        QTest::newRow("doctype inside a comment") << QByteArray("<tv><!-- <!DocType x> --></tv>") << true;
-        QTest::newRow("entity declaration") << QByteArray("<tv>&lt;!ENTITY is text, but <!-- <!entity --></tv>") << true;
-        QTest::newRow("dotless i upper-cases to I") << QByteArray("<tv><!-- <!ent\xC4\xB1ty --></tv>") << true;
+        QTest::newRow("doctype inside a comment")
+            << QByteArray("<tv><!-- <!DocType x> --></tv>") << true;
+        QTest::newRow("entity declaration")
+            << QByteArray("<tv>&lt;!ENTITY is text, but <!-- <!entity --></tv>") << true;
+        QTest::newRow("dotless i upper-cases to I")
+            << QByteArray("<tv><!-- <!ent\xC4\xB1ty --></tv>") << true;
         QTest::newRow("empty document") << QByteArray("") << false;
         QTest::newRow("mismatched tags") << QByteArray("<tv><programme></tv></programme>") << false;
         QTest::newRow("unclosed root") << QByteArray("<tv><programme/>") << false;
@@ -176,11 +193,11 @@ private Q_SLOTS:
         QTest::newRow("late xml declaration") << QByteArray("<tv/><?xml version='1.0'?>") << false;
         QTest::newRow("cdata outside root") << QByteArray("<![CDATA[x]]><tv/>") << false;
         QTest::newRow("unterminated comment") << QByteArray("<tv><!-- x</tv>") << false;
-        QTest::newRow("html error page") << QByteArray("<html><body><p>Error<br></p></body></html>") << false;
+        QTest::newRow("html error page")
+            << QByteArray("<html><body><p>Error<br></p></body></html>") << false;
     }
 
-    void refused()
-    {
+    void refused() {
         QFETCH(QByteArray, document);
         QFETCH(bool, declaration);
         try {
@@ -188,7 +205,8 @@ private Q_SLOTS:
             QFAIL("parsed");
         } catch (const FormatError &error) {
             if (declaration)
-                QCOMPARE(error.message(), QStringLiteral("This guide contains unsupported XML declarations."));
+                QCOMPARE(error.message(),
+                         QStringLiteral("This guide contains unsupported XML declarations."));
             else
                 QVERIFY(!error.message().isEmpty());
         }

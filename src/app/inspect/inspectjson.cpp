@@ -6,8 +6,7 @@ namespace jel {
 
 namespace {
 
-void appendItem(QByteArray &out, const MediaItem &item)
-{
+void appendItem(QByteArray &out, const MediaItem &item) {
     const auto member = [&out](const char *name) {
         out += name;
         out += ':';
@@ -30,8 +29,7 @@ void appendItem(QByteArray &out, const MediaItem &item)
     member(",\"headers\"");
     out += '{';
     for (qsizetype i = 0; i < item.headers().size(); ++i) {
-        if (i > 0)
-            out += ',';
+        if (i > 0) out += ',';
         appendJsonString(out, item.headers()[i].first);
         out += ':';
         appendJsonString(out, item.headers()[i].second);
@@ -41,15 +39,13 @@ void appendItem(QByteArray &out, const MediaItem &item)
 
 } // namespace
 
-QByteArray catalogueJson(const Catalogue &catalogue)
-{
+QByteArray catalogueJson(const Catalogue &catalogue) {
     QByteArray out = "{\"guideUrl\":";
     appendJsonString(out, catalogue.guideUrl);
     out += ",\"items\":[";
     bool first = true;
     for (const MediaItem &item : *catalogue.items) {
-        if (!first)
-            out += ',';
+        if (!first) out += ',';
         first = false;
         appendItem(out, item);
     }
@@ -57,8 +53,7 @@ QByteArray catalogueJson(const Catalogue &catalogue)
     return out;
 }
 
-QByteArray programmesJson(const QList<Programme> &programmes)
-{
+QByteArray programmesJson(const QList<Programme> &programmes) {
     QByteArray out = "{\"programmes\":[";
     for (qsizetype i = 0; i < programmes.size(); ++i) {
         const Programme &p = programmes[i];
@@ -66,15 +61,14 @@ QByteArray programmesJson(const QList<Programme> &programmes)
         appendJsonString(out, p.channel);
         out += ",\"title\":";
         appendJsonString(out, p.title);
-        out += ",\"start\":" + QByteArray::number(p.start) + ",\"stop\":" +
-               QByteArray::number(p.stop) + '}';
+        out += ",\"start\":" + QByteArray::number(p.start) +
+               ",\"stop\":" + QByteArray::number(p.stop) + '}';
     }
     out += "]}\n";
     return out;
 }
 
-QByteArray errorJson(const QString &sentence)
-{
+QByteArray errorJson(const QString &sentence) {
     QByteArray out = "{\"error\":";
     appendJsonString(out, sentence);
     out += "}\n";

@@ -9,7 +9,6 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QSet>
-
 #include <cstdio>
 #include <functional>
 #include <sys/resource.h>
@@ -24,16 +23,14 @@ namespace {
 const char usage[] = "usage: jel-inspect m3u FILE [--json]\n"
                      "       jel-inspect xmltv FILE [--json]\n";
 
-double peakMiB()
-{
+double peakMiB() {
     rusage usage{};
     getrusage(RUSAGE_SELF, &usage);
     return double(usage.ru_maxrss) / 1024.0;
 }
 
 // Bytes the allocator holds for the program right now; 0 where that is not known.
-double heapMiB()
-{
+double heapMiB() {
 #if defined(__GLIBC__)
     const struct mallinfo2 info = mallinfo2();
     return double(info.uordblks + info.hblkhd) / (1024.0 * 1024.0);
@@ -42,8 +39,7 @@ double heapMiB()
 #endif
 }
 
-void write(const QByteArray &bytes)
-{
+void write(const QByteArray &bytes) {
     std::fwrite(bytes.constData(), 1, size_t(bytes.size()), stdout);
 }
 
@@ -52,8 +48,7 @@ struct Timed {
     double heapGrowthMiB = 0;
 };
 
-Timed timed(const std::function<void()> &work)
-{
+Timed timed(const std::function<void()> &work) {
     const double heapBefore = heapMiB();
     QElapsedTimer timer;
     timer.start();
@@ -61,18 +56,16 @@ Timed timed(const std::function<void()> &work)
     return {double(timer.nsecsElapsed()) / 1e6, heapMiB() - heapBefore};
 }
 
-void printSpeed(const Timed &t, qsizetype bytes, qsizetype items, const char *what)
-{
+void printSpeed(const Timed &t, qsizetype bytes, qsizetype items, const char *what) {
     const double seconds = t.ms / 1000.0;
-    std::printf("Parse: %.1f ms (%.1f MB/s, %.2f M %s/s)\n", t.ms,
-                double(bytes) / 1e6 / seconds, double(items) / 1e6 / seconds, what);
+    std::printf("Parse: %.1f ms (%.1f MB/s, %.2f M %s/s)\n", t.ms, double(bytes) / 1e6 / seconds,
+                double(items) / 1e6 / seconds, what);
     std::printf("Result memory: %.1f MiB (%.2f x the file)\n", t.heapGrowthMiB,
                 t.heapGrowthMiB * 1024 * 1024 / double(std::max<qsizetype>(bytes, 1)));
     std::printf("Peak memory: %.1f MiB\n", peakMiB());
 }
 
-int inspectM3u(const QByteArray &text, bool json)
-{
+int inspectM3u(const QByteArray &text, bool json) {
     Catalogue catalogue;
     const Timed t = timed([&] { catalogue = parseM3u(text); });
     if (json) {
@@ -89,14 +82,13 @@ int inspectM3u(const QByteArray &text, bool json)
                 qlonglong(catalogue.items->size()), qlonglong(byKind[0]), qlonglong(byKind[1]),
                 qlonglong(byKind[2]));
     std::printf("Groups: %lld\n", qlonglong(groups.size()));
-    std::printf("Guide: %s\n", catalogue.guideUrl.isEmpty() ? "(none)"
-                                                            : qPrintable(catalogue.guideUrl));
+    std::printf("Guide: %s\n",
+                catalogue.guideUrl.isEmpty() ? "(none)" : qPrintable(catalogue.guideUrl));
     printSpeed(t, text.size(), catalogue.items->size(), "items");
     return 0;
 }
 
-int inspectXmltv(const QByteArray &text, bool json)
-{
+int inspectXmltv(const QByteArray &text, bool json) {
     QList<Programme> programmes;
     const Timed t = timed([&] { programmes = parseXmltv(text); });
     if (json) {
@@ -114,8 +106,7 @@ int inspectXmltv(const QByteArray &text, bool json)
 
 } // namespace
 
-int main(int argc, char *argv[])
-{
+int main(int argc, char *argv[]) {
     QStringList args;
     for (int i = 1; i < argc; ++i)
         args << QString::fromLocal8Bit(argv[i]);
