@@ -21,6 +21,12 @@ namespace jel {
     if (b < 0x80) return isUnicodeSpace(b) ? 1 : 0;
     return nonAsciiSpaceAt(utf8, pos);
 }
+// Like spaceAt, for `\s` in the patterns that read playlists and guides: the same characters
+// except U+0085, which such patterns do not count as space (trimming does).
+[[nodiscard]] inline qsizetype patternSpaceAt(QByteArrayView utf8, qsizetype pos) noexcept {
+    const qsizetype n = spaceAt(utf8, pos);
+    return n == 2 && uchar(utf8.data()[pos + 1]) == 0x85 ? 0 : n;
+}
 // Length in bytes of the white space character that ends just before `end`, or 0.
 [[nodiscard]] qsizetype spaceBefore(QByteArrayView utf8, qsizetype end) noexcept;
 // `utf8` without white space at either end.

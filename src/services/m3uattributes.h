@@ -14,7 +14,7 @@ template <typename Visit>
 void forEachAttribute(QByteArrayView line, Visit &&visit) {
     const auto isKeyChar = [](char c) { return isAsciiWordChar(c) || c == '-'; };
     const auto skipSpaces = [&](qsizetype i) {
-        while (const qsizetype n = spaceAt(line, i))
+        while (const qsizetype n = patternSpaceAt(line, i))
             i += n;
         return i;
     };
@@ -51,7 +51,7 @@ void forEachAttribute(QByteArrayView line, Visit &&visit) {
         }
         // Unquoted, or a quote that never closes: the value runs to the next white space.
         qsizetype end = j + 1;
-        while (end < n && spaceAt(line, end) == 0)
+        while (end < n && patternSpaceAt(line, end) == 0)
             ++end;
         visit(key, line.sliced(j, end - j));
         i = end;

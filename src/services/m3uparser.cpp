@@ -162,6 +162,62 @@ private:
     std::string m_folded;
 };
 
+// The path of an address as address parsers normalise it: escapes of unreserved characters
+// decoded, then dot segments removed. Most paths have neither and are used as written.
+QByteArrayView normalisedPath(QByteArrayView path, std::string &scratch) {
+    if (findChar(path, '%') < 0 && !path.contains("/.")) return path;
+    const auto hex = [](char c) {
+        if (c >= '0' && c <= '9') return c - '0';
+        if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+        if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+        return -1;
+    };
+    std::string in;
+    for (qsizetype i = 0; i < path.size(); ++i) {
+        if (path[i] == '%' && i + 2 < path.size() && hex(path[i + 1]) >= 0 &&
+            hex(path[i + 2]) >= 0) {
+            const char c = char(hex(path[i + 1]) * 16 + hex(path[i + 2]));
+            if (isAsciiWordChar(c) || c == '-' || c == '.' || c == '~') {
+                in += c;
+                i += 2;
+                continue;
+            }
+        }
+        in += path[i];
+    }
+    // Removing dot segments, as RFC 3986 section 5.2.4 describes it.
+    scratch.clear();
+    std::string_view rest(in);
+    const auto dropLastSegment = [&] {
+        scratch.erase(std::min(scratch.size(), scratch.rfind('/')));
+    };
+    while (!rest.empty()) {
+        if (rest.starts_with("../")) {
+            rest.remove_prefix(3);
+        } else if (rest.starts_with("./")) {
+            rest.remove_prefix(2);
+        } else if (rest.starts_with("/./")) {
+            rest.remove_prefix(2);
+        } else if (rest == "/.") {
+            rest = "/";
+        } else if (rest.starts_with("/../")) {
+            rest.remove_prefix(3);
+            dropLastSegment();
+        } else if (rest == "/..") {
+            rest = "/";
+            dropLastSegment();
+        } else if (rest == "." || rest == "..") {
+            rest = {};
+        } else {
+            const size_t end = rest.find('/', 1);
+            const size_t length = end == std::string_view::npos ? rest.size() : end;
+            scratch.append(rest.substr(0, length));
+            rest.remove_prefix(length);
+        }
+    }
+    return QByteArrayView(scratch.data(), qsizetype(scratch.size()));
+}
+
 // What the directives before a stream line said about it.
 struct Pending {
     std::optional<QByteArrayView> tvgName, tvgLogo, tvgId;
@@ -175,10 +231,9 @@ class M3uReader {
 public:
     explicit M3uReader(QByteArrayView text)
         : m_text(text) {
-        // Entries of real playlists take 150 to 300 bytes. Reserving for the short end costs
-        // address space only (pages untouched are never mapped) and spares copying the list as
-        // it grows.
-        m_items.reserve(text.size() / 128 + 16);
+        // Entries of real playlists take 150 to 300 bytes: reserve for the long end, so most
+        // lists never move, and grow when entries are shorter.
+        m_items.reserve(text.size() / 256 + 16);
     }
 
     Catalogue read() {
@@ -290,7 +345,8 @@ private:
         fields.id = id;
         fields.name = name;
         fields.url = line;
-        fields.kind = m_classifier.classify(address->path, pending.group);
+        fields.kind =
+            m_classifier.classify(normalisedPath(address->path, m_pathScratch), pending.group);
         fields.group = pending.group.isEmpty() ? uncategorized() : sharedGroup(pending.group);
         fields.logo = pending.tvgLogo.value_or(QByteArrayView());
         fields.epgId = pending.tvgId.value_or(QByteArrayView());
@@ -338,6 +394,7 @@ private:
     Sha256 m_sha;
     Classifier m_classifier;
     TextArena m_arena;
+    std::string m_pathScratch;
     QHash<QByteArrayView, QString> m_groups;
     QByteArrayView m_lastGroupText;
     QString m_lastGroup;

@@ -3,6 +3,8 @@
 #include "models/errors.h"
 #include "models/text.h"
 
+#include <algorithm>
+
 namespace jel {
 
 namespace {
@@ -53,7 +55,7 @@ struct Reference {
 };
 
 Reference readReference(QByteArrayView raw) {
-    const qsizetype semicolon = raw.first(std::min<qsizetype>(raw.size(), 16)).indexOf(';');
+    const qsizetype semicolon = findChar(raw, ';', 1);
     if (semicolon < 2) return {};
     const QByteArrayView body = raw.sliced(1, semicolon - 1);
     const qsizetype length = semicolon + 1;
@@ -95,8 +97,11 @@ public:
         , m_handler(handler) {}
 
     void run() {
-        if (m_doc.startsWith("<?xml") && m_doc.size() > 5 && isXmlSpace(m_doc[5]))
-            m_pos = after("?>", 5);
+        // Generated guides sometimes put a blank line before the declaration; tolerate that.
+        const qsizetype start = skipSpaces(0);
+        if (m_doc.sliced(start).startsWith("<?xml") && m_doc.size() > start + 5 &&
+            isXmlSpace(m_doc[start + 5]))
+            m_pos = after("?>", start + 5);
         while (m_pos < m_doc.size()) {
             qsizetype lt = findChar(m_doc, '<', m_pos);
             lt = lt < 0 ? m_doc.size() : lt;
@@ -186,6 +191,7 @@ private:
             const qsizetype spaced = skipSpaces(p);
             const char c = at(spaced);
             if (c == '>' || (c == '/' && at(spaced + 1) == '>')) {
+                checkUniqueNames();
                 m_pos = spaced + (c == '>' ? 1 : 2);
                 m_rootSeen = true;
                 m_handler.startElement(tag, m_attributes);
@@ -198,6 +204,26 @@ private:
             if (spaced == p) malformed(); // attributes are separated by white space
             p = attribute(spaced);
         }
+    }
+
+    // Attribute names must differ. Few attributes are compared pairwise; many are sorted, so a
+    // tag with a million attributes costs no more than reading it.
+    void checkUniqueNames() {
+        const qsizetype n = m_attributes.size();
+        if (n <= 16) {
+            for (qsizetype i = 1; i < n; ++i) {
+                for (qsizetype j = 0; j < i; ++j) {
+                    if (m_attributes[i].name == m_attributes[j].name) malformed();
+                }
+            }
+            return;
+        }
+        std::vector<QByteArrayView> names;
+        names.reserve(size_t(n));
+        for (const auto &a : m_attributes)
+            names.push_back(a.name);
+        std::sort(names.begin(), names.end());
+        if (std::adjacent_find(names.begin(), names.end()) != names.end()) malformed();
     }
 
     qsizetype attribute(qsizetype from) {
@@ -213,9 +239,6 @@ private:
         const QByteArrayView value = m_doc.sliced(p + 1, close);
         if (findChar(value, '<') >= 0) malformed();
         checkReferences(value);
-        for (const auto &a : m_attributes) {
-            if (a.name == attributeName) malformed();
-        }
         m_attributes.append({attributeName, value});
         return p + 1 + close + 1;
     }

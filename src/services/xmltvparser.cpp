@@ -11,16 +11,21 @@ namespace jel {
 
 namespace {
 
-// A declaration anywhere in the text, in any letter case, refuses the guide. Dotless i counts
-// as "I", since that is its upper case.
+// A declaration anywhere in the text, in any letter case, refuses the guide. Upper-casing can
+// also make these words out of other letters: dotless i becomes "I", and y with ring above
+// becomes "Y" and a combining ring (which can only end the word, as in ENTITY).
 bool hasDeclaration(QByteArrayView text) {
     const auto matchesUpper = [](QByteArrayView at, QByteArrayView word) {
         qsizetype i = 0;
-        for (const char w : word) {
+        for (qsizetype k = 0; k < word.size(); ++k) {
+            const char w = word[k];
+            const bool last = k == word.size() - 1;
             if (i < at.size() && asciiLower(at[i]) == asciiLower(w)) {
                 ++i;
             } else if (w == 'I' && at.sliced(i).startsWith("\xC4\xB1")) {
                 i += 2;
+            } else if (w == 'Y' && last && at.sliced(i).startsWith("\xE1\xBA\x99")) {
+                i += 3;
             } else {
                 return false;
             }
@@ -52,66 +57,77 @@ unsigned daysInMonth(int year, unsigned month) {
 
 class GuideHandler : public XmlScanner::Handler {
 public:
+    explicit GuideHandler(qsizetype documentSize)
+        : m_titleBudget(documentSize) {}
+
     QList<Programme> programmes;
 
     void startElement(QByteArrayView name, const XmlScanner::Attributes &attributes) override {
         ++m_depth;
-        if (!m_frames.empty()) {
+        if (name == "title" && !m_frames.empty()) {
             Frame &parent = m_frames.back();
-            if (parent.depth == m_depth - 1 && !parent.titleSeen && name == "title") {
+            if (parent.depth == m_depth - 1 && !parent.titleSeen) {
                 parent.titleSeen = true;
                 parent.titleDepth = m_depth;
-                ++m_capturing;
+                parent.titleStart = m_titleText.size();
+                m_reading.push_back(m_frames.size() - 1);
             }
         }
-        if (name == "programme") m_frames.push_back(open(attributes));
+        // Only programmes that will be kept get a frame: a skipped one has no title to read, and
+        // a title inside it is not a direct child of any programme that has a frame.
+        if (name == "programme") {
+            if (auto frame = open(attributes)) m_frames.push_back(std::move(*frame));
+        }
     }
 
     void endElement() override {
-        if (!m_frames.empty()) {
-            Frame &top = m_frames.back();
-            if (top.depth == m_depth) {
-                if (top.valid)
-                    programmes.append({top.channel,
-                                       top.titleSeen ? QString::fromUtf8(top.title)
-                                                     : QStringLiteral("Untitled programme"),
-                                       top.start, top.stop});
-                m_frames.pop_back();
-            }
+        if (!m_reading.empty() && m_frames[m_reading.back()].titleDepth == m_depth) {
+            Frame &frame = m_frames[m_reading.back()];
+            const QByteArrayView title = QByteArrayView(m_titleText).sliced(frame.titleStart);
+            // Titles nested in titles repeat their text; a guide built to make that explode is
+            // refused instead of exhausting memory.
+            m_titleBudget -= title.size();
+            if (m_titleBudget < 0)
+                throw FormatError(QStringLiteral("This guide could not be read."));
+            frame.title = QString::fromUtf8(title);
+            frame.titleDepth = -1;
+            m_reading.pop_back();
+            if (m_reading.empty()) m_titleText.clear();
         }
-        for (Frame &frame : m_frames) {
-            if (frame.titleDepth == m_depth) {
-                frame.titleDepth = -1;
-                --m_capturing;
-            }
+        if (!m_frames.empty() && m_frames.back().depth == m_depth) {
+            Frame &top = m_frames.back();
+            programmes.append(
+                {top.channel,
+                 top.titleSeen ? std::move(top.title) : QStringLiteral("Untitled programme"),
+                 top.start, top.stop});
+            m_frames.pop_back();
         }
         --m_depth;
     }
 
     void text(QByteArrayView raw, bool cdata) override {
-        if (m_capturing == 0) return;
-        for (Frame &frame : m_frames) {
-            if (frame.titleDepth < 0) continue;
-            if (cdata)
-                frame.title.append(raw);
-            else
-                appendDecoded(frame.title, raw);
-        }
+        if (m_reading.empty()) return;
+        // One copy serves every title being read: nested ones are ranges of the same text.
+        if (cdata)
+            m_titleText.append(raw);
+        else
+            appendDecoded(m_titleText, raw);
     }
 
 private:
+    // A programme being read that will be kept.
     struct Frame {
         int depth = 0;
-        bool valid = false;
         QString channel;
         qint64 start = 0;
         qint64 stop = 0;
         bool titleSeen = false;
-        int titleDepth = -1; // depth of the title being read, -1 when none
-        QByteArray title;
+        int titleDepth = -1;      // depth of its title while that is being read
+        qsizetype titleStart = 0; // where its title begins in m_titleText
+        QString title;
     };
 
-    Frame open(const XmlScanner::Attributes &attributes) {
+    std::optional<Frame> open(const XmlScanner::Attributes &attributes) {
         std::optional<QByteArrayView> start, stop, channel;
         for (const auto &a : attributes) {
             if (a.name == "start")
@@ -121,16 +137,15 @@ private:
             else if (a.name == "channel")
                 channel = a.rawValue;
         }
-        Frame frame;
-        frame.depth = m_depth;
         const auto startTime = start ? xmltvTime(decoded(*start)) : std::nullopt;
         const auto stopTime = stop ? xmltvTime(decoded(*stop)) : std::nullopt;
-        if (startTime && stopTime && *startTime < *stopTime && channel && !channel->isEmpty()) {
-            frame.valid = true;
-            frame.start = *startTime;
-            frame.stop = *stopTime;
-            frame.channel = sharedChannel(decoded(*channel));
-        }
+        if (!startTime || !stopTime || *startTime >= *stopTime || !channel || channel->isEmpty())
+            return std::nullopt;
+        Frame frame;
+        frame.depth = m_depth;
+        frame.start = *startTime;
+        frame.stop = *stopTime;
+        frame.channel = sharedChannel(decoded(*channel));
         return frame;
     }
 
@@ -150,8 +165,10 @@ private:
     }
 
     int m_depth = 0;
-    int m_capturing = 0;
-    std::vector<Frame> m_frames;
+    std::vector<Frame> m_frames;   // open programmes that are kept, innermost last
+    std::vector<size_t> m_reading; // frames whose title is being read, innermost last
+    QByteArray m_titleText;        // the text of the titles being read
+    qsizetype m_titleBudget;
     QHash<QByteArray, QString> m_channels;
     QByteArray m_scratch;
 };
@@ -161,7 +178,7 @@ private:
 QList<Programme> parseXmltv(QByteArrayView text) {
     if (hasDeclaration(text))
         throw FormatError(QStringLiteral("This guide contains unsupported XML declarations."));
-    GuideHandler handler;
+    GuideHandler handler(text.size());
     XmlScanner::scan(text, handler);
     std::stable_sort(handler.programmes.begin(), handler.programmes.end(),
                      [](const Programme &a, const Programme &b) { return a.start < b.start; });
@@ -188,7 +205,7 @@ std::optional<qint64> xmltvTime(QByteArrayView raw) {
     qint64 offset = 0;
     if (text.size() > 14) {
         qsizetype p = 14;
-        while (const qsizetype n = spaceAt(text, p))
+        while (const qsizetype n = patternSpaceAt(text, p))
             p += n;
         if (p >= text.size() || (text[p] != '+' && text[p] != '-') || text.size() != p + 5)
             return std::nullopt;

@@ -112,6 +112,23 @@ private Q_SLOTS:
                            "\"Foo,Title|http://a/2|live|Uncategorized|||",
                            "Title|http://a/3|live|,Title||up|"}
             << "";
+        QTest::newRow("dropped and duplicate lines discard pending headers")
+            << QByteArray("http://a/1\n#EXTINF:-1,A\n#EXTVLCOPT:http-user-agent=U\nhttp://a/1\n"
+                          "http://a/2\n#EXTVLCOPT:http-referrer=R\nnot an address\nhttp://a/3")
+            << QStringList{"Channel 1|http://a/1|live|Uncategorized|||",
+                           "Channel 2|http://a/2|live|Uncategorized|||",
+                           "Channel 3|http://a/3|live|Uncategorized|||"}
+            << "";
+        QTest::newRow("group line without info line")
+            << QByteArray("#EXTGRP:Films\nhttp://a/1")
+            << QStringList{"Channel 1|http://a/1|movie|Films|||"} << "";
+        // U+0085 is trimmed from lines but does not end a bare attribute value.
+        QTest::newRow("next line character")
+            << QByteArray("#EXTINF:-1 tvg-id=a\xC2\x85"
+                          "b,T\xC2\x85\nhttp://a/1")
+            << QStringList{QString::fromUtf8("T|http://a/1|live|Uncategorized||a\xC2\x85"
+                                             "b,T|")}
+            << "";
         QTest::newRow("attributes in the title count")
             << QByteArray("#EXTINF:-1 tvg-id=\"a\",Show tvg-id=b\nhttp://a/1")
             << QStringList{"Show tvg-id=b|http://a/1|live|Uncategorized||b|"} << "";
@@ -216,6 +233,14 @@ private Q_SLOTS:
         QTest::newRow("dotted capital I continues a word")
             << QByteArray("http://h/1.ts") << QByteArray("#EXTGRP:vod\xC4\xB0")
             << ContentKind::live;
+        QTest::newRow("escaped letters are decoded")
+            << QByteArray("http://h/%73eries/1.mp4") << QByteArray("") << ContentKind::series;
+        QTest::newRow("escaped slash is not")
+            << QByteArray("http://h/a%2Fseries%2F1.mp4") << QByteArray("") << ContentKind::live;
+        QTest::newRow("dot segments are removed")
+            << QByteArray("http://h/series/../1.ts") << QByteArray("") << ContentKind::live;
+        QTest::newRow("dot segments keep what remains")
+            << QByteArray("http://h/a/./movie/x/../1.ts") << QByteArray("") << ContentKind::movie;
         QTest::newRow("Uncategorized group")
             << QByteArray("http://h/1.ts") << QByteArray("#EXTINF:-1,Movie night")
             << ContentKind::live;

@@ -82,6 +82,16 @@ private Q_SLOTS:
         QTest::newRow("offset minute 60") << QByteArray("20240101120000 +0060") << none;
         QTest::newRow("trailing text") << QByteArray("20240101120000 +0000x") << none;
         QTest::newRow("fifteen digits") << QByteArray("202401011200001") << none;
+        QTest::newRow("tab before offset")
+            << QByteArray("20240101120000\t+0100") << utc(2024, 1, 1, 11, 0);
+        QTest::newRow("ideographic space before offset")
+            << QByteArray("20240101120000\xE3\x80\x80+0100") << utc(2024, 1, 1, 11, 0);
+        QTest::newRow("next line before offset")
+            << QByteArray("20240101120000\xC2\x85+0100") << none;
+        QTest::newRow("minus zero offset")
+            << QByteArray("20240101120000 -0000") << utc(2024, 1, 1, 12, 0);
+        QTest::newRow("year 0000 is a leap year")
+            << QByteArray("00000229000000") << qint64(-62167219200) + 59 * 86400;
         QTest::newRow("empty") << QByteArray("") << none;
         QTest::newRow("non-ASCII digits") << QByteArray("2024010112000\xD9\xA1") << none;
     }
@@ -157,6 +167,31 @@ private Q_SLOTS:
             << QByteArray("<!-- a -->\n<?style x?>\n<tv><programme start='" + t0 + "' stop = '" +
                           t1 + "' channel='c' ><title>x</title></programme></tv>\n<!-- end -->")
             << QStringList{line("c", "x", s0, s1)};
+        QTest::newRow("references in times and channel")
+            << guide("<programme start=\"20260101000000&#32;+0000\" stop=\"&#x32;0260101003000\" "
+                     "channel=\"&lt;c&gt;\"><title>x</title></programme>")
+            << QStringList{line("<c>", "x", s0, s1)};
+        QTest::newRow("programme inside a title")
+            << guide(programme(t0, t1, "outer",
+                               "<title>A " + programme(t0, t1, "inner", "<title>B</title>") +
+                                   " C</title>"))
+            << QStringList{line("inner", "B", s0, s1), line("outer", "A B C", s0, s1)};
+        QTest::newRow("title of a skipped programme is no one's")
+            << guide(programme(t0, t1, "outer", "<programme><title>Inner</title></programme>"))
+            << QStringList{line("outer", "Untitled programme", s0, s1)};
+        QTest::newRow("blank line before the declaration")
+            << QByteArray("\n <?xml version=\"1.0\"?>\n<tv>" +
+                          programme(t0, t1, "c", "<title>x</title>") + "</tv>")
+            << QStringList{line("c", "x", s0, s1)};
+        QTest::newRow("long character reference")
+            << guide(programme(t0, t1, "c", "<title>&#00000000000065;</title>"))
+            << QStringList{line("c", "A", s0, s1)};
+        QTest::newRow("many attributes") << QByteArray("<tv" + [] {
+            QByteArray a;
+            for (int i = 0; i < 40; ++i)
+                a += " a" + QByteArray::number(i) + "='x'";
+            return a;
+        }() + "/>") << QStringList{};
         QTest::newRow("no programmes") << QByteArray("<tv/>") << QStringList{};
     }
 
@@ -164,6 +199,22 @@ private Q_SLOTS:
         QFETCH(QByteArray, document);
         QFETCH(QStringList, expected);
         QCOMPARE(describe(parseXmltv(document)), expected);
+    }
+
+    // Titles nested in titles repeat their text for every level; a guide built that way is
+    // refused instead of taking memory without end.
+    void nestedTitlesHaveABudget() {
+        QByteArray open, close;
+        for (int i = 0; i < 200; ++i) {
+            open += "<programme start=\"" + t0 + "\" stop=\"" + t1 + "\" channel=\"c\"><title>";
+            close += "</title></programme>";
+        }
+        const QByteArray hostile = "<tv>" + open + QByteArray(100000, 'x') + close + "</tv>";
+        QVERIFY_THROWS_EXCEPTION(FormatError, parseXmltv(hostile));
+        // A few levels stay readable.
+        const QByteArray shallow =
+            "<tv>" + open.left(open.size() / 100) + "x" + close.left(close.size() / 100) + "</tv>";
+        QCOMPARE(parseXmltv(shallow).size(), 2);
     }
 
     void refused_data() {
@@ -178,6 +229,16 @@ private Q_SLOTS:
             << QByteArray("<tv>&lt;!ENTITY is text, but <!-- <!entity --></tv>") << true;
         QTest::newRow("dotless i upper-cases to I")
             << QByteArray("<tv><!-- <!ent\xC4\xB1ty --></tv>") << true;
+        QTest::newRow("y with ring upper-cases to Y")
+            << QByteArray("<tv><!-- <!entit\xE1\xBA\x99 --></tv>") << true;
+        QTest::newRow("duplicate among many attributes") << QByteArray("<tv" + [] {
+            QByteArray a;
+            for (int i = 0; i < 40; ++i)
+                a += " a" + QByteArray::number(i) + "='x'";
+            return a + " a7='y'";
+        }() + "/>") << false;
+        QTest::newRow("declaration after content")
+            << QByteArray("<!-- c --><?xml version='1.0'?><tv/>") << false;
         QTest::newRow("empty document") << QByteArray("") << false;
         QTest::newRow("mismatched tags") << QByteArray("<tv><programme></tv></programme>") << false;
         QTest::newRow("unclosed root") << QByteArray("<tv><programme/>") << false;
