@@ -231,9 +231,9 @@ class M3uReader {
 public:
     explicit M3uReader(QByteArrayView text)
         : m_text(text) {
-        // Entries of real playlists take 150 to 300 bytes: reserve for the long end, so most
+        // Entries of real playlists take 150 to 300 bytes: reserve for a typical size, so most
         // lists never move, and grow when entries are shorter.
-        m_items.reserve(text.size() / 256 + 16);
+        m_items.reserve(text.size() / 192 + 16);
     }
 
     Catalogue read() {
