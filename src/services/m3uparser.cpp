@@ -27,6 +27,9 @@ public:
         m_slots.assign(size, Slot{});
     }
 
+    // Starts loading the slot of `digest` into the cache, ahead of insert().
+    void prefetch(const Digest &digest) const { __builtin_prefetch(&m_slots[slotOf(digest)]); }
+
     // Returns false when an item with this digest is already there; else remembers `index`.
     bool insert(const Digest &digest, quint32 index) {
         if ((m_count + 1) * 10 > m_slots.size() * 7) grow();
@@ -329,6 +332,9 @@ private:
         const auto address = parseHttpAddress(line);
         if (!address) return;
         const Digest id = m_sha.digest(line);
+        m_seen.prefetch(id);
+        const ContentKind kind =
+            m_classifier.classify(normalisedPath(address->path, m_pathScratch), pending.group);
         if (!m_seen.insert(id, quint32(m_items.size()))) return;
 
         QByteArray numbered;
@@ -345,8 +351,7 @@ private:
         fields.id = id;
         fields.name = name;
         fields.url = line;
-        fields.kind =
-            m_classifier.classify(normalisedPath(address->path, m_pathScratch), pending.group);
+        fields.kind = kind;
         fields.group = pending.group.isEmpty() ? uncategorized() : sharedGroup(pending.group);
         fields.logo = pending.tvgLogo.value_or(QByteArrayView());
         fields.epgId = pending.tvgId.value_or(QByteArrayView());
