@@ -68,6 +68,8 @@ public:
 
     // A copy that differs only in its artwork.
     [[nodiscard]] MediaItem withLogo(const QString &logo) const;
+    // Everything this entry holds, with views into its own texts: valid while it lives.
+    [[nodiscard]] Fields fields() const;
 
     friend bool operator==(const MediaItem &a, const MediaItem &b);
 
@@ -83,7 +85,6 @@ private:
 
     [[nodiscard]] QByteArrayView utf8(TextField field) const;
     [[nodiscard]] QString text(TextField field) const { return QString::fromUtf8(utf8(field)); }
-    [[nodiscard]] Fields fields() const;
 
     Digest m_id{};
     std::shared_ptr<const char> m_texts;

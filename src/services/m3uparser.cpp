@@ -5,7 +5,10 @@
 #include "models/httpaddress.h"
 #include "models/text.h"
 
+#include <algorithm>
+#include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace jel {
@@ -221,6 +224,39 @@ QByteArrayView normalisedPath(QByteArrayView path, std::string &scratch) {
     return QByteArrayView(scratch.data(), qsizetype(scratch.size()));
 }
 
+// Where the next line starts, given where this one ends (at CR LF, LF, CR or the end).
+qsizetype afterLineEnd(QByteArrayView text, qsizetype end) {
+    return end + (text.size() - end >= 2 && text[end] == '\r' && text[end + 1] == '\n' ? 2 : 1);
+}
+
+// Cuts the text into up to `parts` pieces that can be read on their own: each cut follows a
+// stream-line candidate, where every pending directive has just been reset. Only the guide
+// text, duplicates and numbered names then depend on earlier pieces, and the merge settles them.
+std::vector<QByteArrayView> splitAtStreamLines(QByteArrayView text, qsizetype parts) {
+    const auto isLineEnd = [](char c) { return c == '\n' || c == '\r'; };
+    std::vector<QByteArrayView> pieces;
+    qsizetype begin = 0;
+    for (qsizetype k = 1; k < parts; ++k) {
+        // From the first line that starts after the even share, on to the next stream line.
+        qsizetype pos = std::max(begin, text.size() * k / parts);
+        while (pos < text.size() && !isLineEnd(text[pos]))
+            ++pos;
+        while (pos < text.size()) {
+            qsizetype end = pos;
+            while (end < text.size() && !isLineEnd(text[end]))
+                ++end;
+            const QByteArrayView line = trimmed(text.sliced(pos, end - pos));
+            pos = end < text.size() ? afterLineEnd(text, end) : end;
+            if (!line.isEmpty() && line[0] != '#') break;
+        }
+        if (pos >= text.size()) break;
+        pieces.push_back(text.sliced(begin, pos - begin));
+        begin = pos;
+    }
+    pieces.push_back(text.sliced(begin));
+    return pieces;
+}
+
 // What the directives before a stream line said about it.
 struct Pending {
     std::optional<QByteArrayView> tvgName, tvgLogo, tvgId;
@@ -232,23 +268,49 @@ struct Pending {
 
 class M3uReader {
 public:
-    explicit M3uReader(QByteArrayView text)
-        : m_text(text) {
-        // Entries of real playlists take 150 to 300 bytes: reserve for a typical size, so most
-        // lists never move, and grow when entries are shorter.
-        m_items.reserve(text.size() / 192 + 16);
+    // `expectedEntries` sizes the entry list and the duplicate set.
+    M3uReader(QByteArrayView text, qsizetype expectedEntries)
+        : m_text(text)
+        , m_seen(m_items, expectedEntries) {
+        m_items.reserve(expectedEntries);
     }
 
-    Catalogue read() {
+    void readAll() {
         qsizetype pos = m_text.startsWith("\xEF\xBB\xBF") ? 3 : 0;
         while (pos < m_text.size()) {
             const qsizetype end = lineEnd(pos);
             const QByteArrayView line = trimmed(m_text.sliced(pos, end - pos));
-            pos = end + (m_text.size() - end >= 2 && m_text[end] == '\r' && m_text[end + 1] == '\n'
-                             ? 2
-                             : 1);
+            pos = afterLineEnd(m_text, end);
             if (!line.isEmpty()) readLine(line);
         }
+    }
+
+    // Appends what `later` read from the text that follows this reader's: its entries that are
+    // new here (the first occurrence wins), with numbered names counted across both, and its
+    // guide text when it had a header line.
+    void absorb(M3uReader &&later) {
+        if (later.m_sawHeader) {
+            m_guide = later.m_guide;
+            m_sawHeader = true;
+        }
+        auto numbered = later.m_numbered.cbegin();
+        for (qsizetype i = 0; i < later.m_items.size(); ++i) {
+            const bool wasNumbered = numbered != later.m_numbered.cend() && *numbered == i;
+            if (wasNumbered) ++numbered;
+            MediaItem &item = later.m_items[i];
+            if (!m_seen.insert(item.digest(), quint32(m_items.size()))) continue;
+            if (!wasNumbered) {
+                m_items.append(std::move(item));
+                continue;
+            }
+            const QByteArray name = numberedName();
+            MediaItem::Fields fields = item.fields();
+            fields.name = name;
+            m_items.emplaceBack(fields, &m_arena);
+        }
+    }
+
+    Catalogue finish() {
         if (m_items.isEmpty()) throw FormatError(QString::fromLatin1(emptyMessage));
         Catalogue catalogue;
         const qsizetype comma = m_guide.indexOf(',');
@@ -287,6 +349,7 @@ private:
                     urlTvg = value;
             });
             m_guide = xTvgUrl.value_or(urlTvg.value_or(QByteArrayView("")));
+            m_sawHeader = true;
         } else if (hasPrefix(line, "#EXTINF:")) {
             readInfo(line);
         } else if (hasPrefix(line, "#EXTGRP:")) {
@@ -343,7 +406,8 @@ private:
             if (pending.tvgName) {
                 name = *pending.tvgName;
             } else {
-                numbered = "Channel " + QByteArray::number(m_items.size() + 1);
+                m_numbered.push_back(m_items.size());
+                numbered = numberedName();
                 name = numbered;
             }
         }
@@ -358,6 +422,9 @@ private:
         if (pending.userAgent || pending.referer) fields.headers = sharedHeaders(pending);
         m_items.emplaceBack(fields, &m_arena);
     }
+
+    // The name of an entry without title: its number among the accepted entries.
+    QByteArray numberedName() const { return "Channel " + QByteArray::number(m_items.size() + 1); }
 
     // Group names repeat across thousands of entries: each distinct one is held once.
     QString sharedGroup(QByteArrayView group) {
@@ -394,8 +461,10 @@ private:
     qsizetype m_nextCr = -1;
     Pending m_pending;
     QByteArrayView m_guide;
+    bool m_sawHeader = false;
     QList<MediaItem> m_items;
-    SeenIds m_seen{m_items, m_text.size() / 192};
+    SeenIds m_seen;
+    std::vector<qsizetype> m_numbered; // entries named by number, in order
     Sha256 m_sha;
     Classifier m_classifier;
     TextArena m_arena;
@@ -409,7 +478,48 @@ private:
 } // namespace
 
 Catalogue parseM3u(QByteArrayView text) {
-    return M3uReader(text).read();
+    // Large playlists are read on several cores; below a few megabytes a thread costs more
+    // than it saves.
+    constexpr qsizetype bytesPerPart = qsizetype(4) << 20;
+    const auto cores = qsizetype(std::max(1u, std::thread::hardware_concurrency()));
+    return parseM3uInParts(
+        text, std::clamp<qsizetype>(text.size() / bytesPerPart, 1, std::min<qsizetype>(cores, 4)));
+}
+
+Catalogue parseM3uInParts(QByteArrayView text, qsizetype parts) {
+    const std::vector<QByteArrayView> pieces = splitAtStreamLines(text, parts);
+    // Entries of real playlists take 150 to 300 bytes: reserve for a typical size, so most
+    // lists never move, and grow when entries are shorter.
+    const auto expected = [](QByteArrayView piece) { return piece.size() / 192 + 16; };
+    M3uReader first(pieces.front(), expected(text));
+    std::vector<std::unique_ptr<M3uReader>> later;
+    for (size_t i = 1; i < pieces.size(); ++i)
+        later.push_back(std::make_unique<M3uReader>(pieces[i], expected(pieces[i])));
+
+    std::vector<std::exception_ptr> failures(pieces.size());
+    std::vector<std::thread> threads;
+    for (size_t i = 0; i < later.size(); ++i) {
+        threads.emplace_back([&, i] {
+            try {
+                later[i]->readAll();
+            } catch (...) {
+                failures[i + 1] = std::current_exception();
+            }
+        });
+    }
+    try {
+        first.readAll();
+    } catch (...) {
+        failures[0] = std::current_exception();
+    }
+    for (std::thread &thread : threads)
+        thread.join();
+    for (const std::exception_ptr &failure : failures) {
+        if (failure) std::rethrow_exception(failure);
+    }
+    for (const auto &reader : later)
+        first.absorb(std::move(*reader));
+    return first.finish();
 }
 
 QHash<QString, QString> attributes(QByteArrayView line) {

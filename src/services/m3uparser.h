@@ -12,6 +12,9 @@ namespace jel {
 // one entry per distinct http/https stream line, with the directives that precede it. Refuses
 // HLS manifests and playlists without channels with a FormatError. Pure; any thread.
 [[nodiscard]] Catalogue parseM3u(QByteArrayView text);
+// The same, with the text read in up to `parts` pieces on as many threads. parseM3u picks the
+// number from the text's size and the cores; the result never depends on it.
+[[nodiscard]] Catalogue parseM3uInParts(QByteArrayView text, qsizetype parts);
 
 // The attributes of one directive line: key=value pairs with double-quoted, single-quoted or
 // bare values; keys lower-cased; a repeated key keeps its last value.

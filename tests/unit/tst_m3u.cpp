@@ -148,9 +148,33 @@ private Q_SLOTS:
         QFETCH(QByteArray, text);
         QFETCH(QStringList, items);
         QFETCH(QString, guide);
-        const Catalogue catalogue = parseM3u(text);
-        QCOMPARE(describe(catalogue), items);
-        QCOMPARE(catalogue.guideUrl, guide);
+        // Read whole, and cut into pieces read on several threads: the result is the same.
+        for (qsizetype parts = 1; parts <= 5; ++parts) {
+            const Catalogue catalogue = parseM3uInParts(text, parts);
+            QCOMPARE(describe(catalogue), items);
+            QCOMPARE(catalogue.guideUrl, guide);
+        }
+        QCOMPARE(describe(parseM3u(text)), items);
+    }
+
+    void piecesAgreeWithTheWhole() {
+        // Duplicates across pieces, numbered names after them, guide headers in later pieces.
+        QByteArray text = "#EXTM3U url-tvg=\"first\"\n";
+        for (int i = 0; i < 60; ++i) {
+            text += i % 7 == 0 ? "#EXTINF:-1\n" : "#EXTINF:-1,T" + QByteArray::number(i) + "\n";
+            text += "http://a/" + QByteArray::number(i % 23) + "\n";
+            if (i == 40) text += "#EXTM3U x-tvg-url=\"later\"\n";
+        }
+        const Catalogue whole = parseM3uInParts(text, 1);
+        QCOMPARE(whole.items->size(), 23);
+        QCOMPARE(whole.guideUrl, QStringLiteral("later"));
+        for (qsizetype parts = 2; parts <= 8; ++parts) {
+            const Catalogue pieces = parseM3uInParts(text, parts);
+            QCOMPARE(describe(pieces), describe(whole));
+            QCOMPARE(pieces.guideUrl, whole.guideUrl);
+            for (qsizetype i = 0; i < whole.items->size(); ++i)
+                QCOMPARE(pieces.items->at(i).id(), whole.items->at(i).id());
+        }
     }
 
     void idsAreHashesOfTheTrimmedLine() {
@@ -179,11 +203,13 @@ private Q_SLOTS:
     void failures() {
         QFETCH(QByteArray, text);
         QFETCH(QString, message);
-        try {
-            (void)parseM3u(text);
-            QFAIL("parsed");
-        } catch (const FormatError &error) {
-            QCOMPARE(error.message(), message);
+        for (qsizetype parts = 1; parts <= 3; ++parts) {
+            try {
+                (void)parseM3uInParts(text, parts);
+                QFAIL("parsed");
+            } catch (const FormatError &error) {
+                QCOMPARE(error.message(), message);
+            }
         }
     }
 
