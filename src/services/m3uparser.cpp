@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <memory>
 #include <string>
+#include <system_error>
 #include <thread>
 #include <vector>
 
@@ -497,21 +498,22 @@ Catalogue parseM3uInParts(QByteArrayView text, qsizetype parts) {
         later.push_back(std::make_unique<M3uReader>(pieces[i], expected(pieces[i])));
 
     std::vector<std::exception_ptr> failures(pieces.size());
+    const auto read = [&](M3uReader &reader, size_t piece) {
+        try {
+            reader.readAll();
+        } catch (...) {
+            failures[piece] = std::current_exception();
+        }
+    };
     std::vector<std::thread> threads;
     for (size_t i = 0; i < later.size(); ++i) {
-        threads.emplace_back([&, i] {
-            try {
-                later[i]->readAll();
-            } catch (...) {
-                failures[i + 1] = std::current_exception();
-            }
-        });
+        try {
+            threads.emplace_back(read, std::ref(*later[i]), i + 1);
+        } catch (const std::system_error &) {
+            read(*later[i], i + 1); // no thread to be had: read it here
+        }
     }
-    try {
-        first.readAll();
-    } catch (...) {
-        failures[0] = std::current_exception();
-    }
+    read(first, 0);
     for (std::thread &thread : threads)
         thread.join();
     for (const std::exception_ptr &failure : failures) {
