@@ -1,9 +1,11 @@
 #include "m3uparser.h"
 
 #include "m3uattributes.h"
+#include "m3ukind.h"
 #include "models/errors.h"
 #include "models/httpaddress.h"
 #include "models/text.h"
+#include "seenids.h"
 
 #include <algorithm>
 #include <memory>
@@ -18,212 +20,6 @@ namespace {
 
 const char manifestMessage[] = "This is a video stream manifest. Add a channel playlist instead.";
 const char emptyMessage[] = "No playable channels were found in this playlist.";
-
-// The stream lines seen so far: open addressing over item indices. Each slot also keeps a few
-// bytes of the digest, so probing rarely has to visit the items themselves.
-class SeenIds {
-public:
-    SeenIds(const QList<MediaItem> &items, qsizetype expected)
-        : m_items(items) {
-        size_t size = 1024;
-        while (size * 7 < size_t(expected) * 10)
-            size *= 2;
-        m_slots.assign(size, Slot{});
-    }
-
-    // Starts loading the slot of `digest` into the cache, ahead of insert().
-    void prefetch(const Digest &digest) const { __builtin_prefetch(&m_slots[slotOf(digest)]); }
-
-    // Returns false when an item with this digest is already there; else remembers `index`.
-    bool insert(const Digest &digest, quint32 index) {
-        if ((m_count + 1) * 10 > m_slots.size() * 7) grow();
-        const quint32 tag = tagOf(digest);
-        for (size_t s = slotOf(digest);; s = (s + 1) & (m_slots.size() - 1)) {
-            Slot &slot = m_slots[s];
-            if (slot.index == empty) {
-                slot = {tag, index};
-                ++m_count;
-                return true;
-            }
-            if (slot.tag == tag && m_items[slot.index].digest() == digest) return false;
-        }
-    }
-
-private:
-    static constexpr quint32 empty = ~0u;
-    struct Slot {
-        quint32 tag = 0;
-        quint32 index = empty;
-    };
-
-    // Digests are uniform: their first bytes make the slot, the next ones the tag.
-    static quint64 head(const Digest &d) {
-        quint64 h = 0;
-        memcpy(&h, d.data(), sizeof h);
-        return h;
-    }
-    static quint32 tagOf(const Digest &d) {
-        quint32 t = 0;
-        memcpy(&t, d.data() + 8, sizeof t);
-        return t;
-    }
-    size_t slotOf(const Digest &d) const { return size_t(head(d)) & (m_slots.size() - 1); }
-
-    void grow() {
-        std::vector<Slot> old(m_slots.size() * 2);
-        old.swap(m_slots);
-        for (const Slot &slot : old) {
-            if (slot.index == empty) continue;
-            size_t s = slotOf(m_items[slot.index].digest());
-            while (m_slots[s].index != empty)
-                s = (s + 1) & (m_slots.size() - 1);
-            m_slots[s] = slot;
-        }
-    }
-
-    const QList<MediaItem> &m_items;
-    std::vector<Slot> m_slots;
-    size_t m_count = 0;
-};
-
-// The content kind is decided on the lower-cased text "<path> <group>". Its two halves are
-// checked apart (no needle contains a space). Only ASCII words matter, so ASCII text is checked
-// as it is. Other text is first folded: the two characters whose lower case is ASCII are mapped
-// as lower-casing would (KELVIN SIGN to "k", capital dotted I to "i" and a combining dot), every
-// other non-ASCII byte becomes a non-word byte.
-class Classifier {
-public:
-    ContentKind classify(QByteArrayView path, QByteArrayView group) {
-        if (isAscii(path) && isAscii(group)) return classifyFolded({path, group});
-        fold(path, group);
-        return classifyFolded({QByteArrayView(m_folded)});
-    }
-
-private:
-    static bool isAscii(QByteArrayView s) {
-        for (const char c : s) {
-            if (uchar(c) >= 0x80) return false;
-        }
-        return true;
-    }
-
-    static ContentKind classifyFolded(std::initializer_list<QByteArrayView> parts) {
-        bool movie = false;
-        for (const QByteArrayView text : parts) {
-            const qsizetype n = text.size();
-            qsizetype i = 0;
-            while (i < n) {
-                const char c = text[i];
-                if (c == '/') {
-                    const QByteArrayView rest = text.sliced(i);
-                    if (startsWithLower(rest, "/series/")) return ContentKind::series;
-                    movie = movie || startsWithLower(rest, "/movie/");
-                    ++i;
-                } else if (isAsciiWordChar(c)) {
-                    qsizetype end = i + 1;
-                    while (end < n && isAsciiWordChar(text[end]))
-                        ++end;
-                    const QByteArrayView word = text.sliced(i, end - i);
-                    if (equalsIgnoringAsciiCase(word, "series")) return ContentKind::series;
-                    movie = movie || equalsIgnoringAsciiCase(word, "movie") ||
-                            equalsIgnoringAsciiCase(word, "movies") ||
-                            equalsIgnoringAsciiCase(word, "vod") ||
-                            equalsIgnoringAsciiCase(word, "film") ||
-                            equalsIgnoringAsciiCase(word, "films");
-                    i = end;
-                } else {
-                    ++i;
-                }
-            }
-        }
-        return movie ? ContentKind::movie : ContentKind::live;
-    }
-
-    static bool startsWithLower(QByteArrayView text, QByteArrayView lowerPrefix) {
-        return text.size() >= lowerPrefix.size() &&
-               equalsIgnoringAsciiCase(text.first(lowerPrefix.size()), lowerPrefix);
-    }
-
-    void fold(QByteArrayView path, QByteArrayView group) {
-        m_folded.clear();
-        const auto append = [this](QByteArrayView s) {
-            for (qsizetype i = 0; i < s.size(); ++i) {
-                if (uchar(s[i]) < 0x80) {
-                    m_folded += s[i];
-                } else if (hasPrefix(s.sliced(i), "\xE2\x84\xAA")) {
-                    m_folded += 'k';
-                    i += 2;
-                } else if (hasPrefix(s.sliced(i), "\xC4\xB0")) {
-                    m_folded += "i\x80";
-                    i += 1;
-                } else {
-                    m_folded += '\x80';
-                }
-            }
-        };
-        append(path);
-        m_folded += ' ';
-        append(group);
-    }
-
-    std::string m_folded;
-};
-
-// The path of an address as address parsers normalise it: escapes of unreserved characters
-// decoded, then dot segments removed. Most paths have neither and are used as written.
-QByteArrayView normalisedPath(QByteArrayView path, std::string &scratch) {
-    if (findChar(path, '%') < 0 && !path.contains("/.")) return path;
-    const auto hex = [](char c) {
-        if (c >= '0' && c <= '9') return c - '0';
-        if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-        if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-        return -1;
-    };
-    std::string in;
-    for (qsizetype i = 0; i < path.size(); ++i) {
-        if (path[i] == '%' && i + 2 < path.size() && hex(path[i + 1]) >= 0 &&
-            hex(path[i + 2]) >= 0) {
-            const char c = char(hex(path[i + 1]) * 16 + hex(path[i + 2]));
-            if (isAsciiWordChar(c) || c == '-' || c == '.' || c == '~') {
-                in += c;
-                i += 2;
-                continue;
-            }
-        }
-        in += path[i];
-    }
-    // Removing dot segments, as RFC 3986 section 5.2.4 describes it.
-    scratch.clear();
-    std::string_view rest(in);
-    const auto dropLastSegment = [&] {
-        scratch.erase(std::min(scratch.size(), scratch.rfind('/')));
-    };
-    while (!rest.empty()) {
-        if (rest.starts_with("../")) {
-            rest.remove_prefix(3);
-        } else if (rest.starts_with("./")) {
-            rest.remove_prefix(2);
-        } else if (rest.starts_with("/./")) {
-            rest.remove_prefix(2);
-        } else if (rest == "/.") {
-            rest = "/";
-        } else if (rest.starts_with("/../")) {
-            rest.remove_prefix(3);
-            dropLastSegment();
-        } else if (rest == "/..") {
-            rest = "/";
-            dropLastSegment();
-        } else if (rest == "." || rest == "..") {
-            rest = {};
-        } else {
-            const size_t end = rest.find('/', 1);
-            const size_t length = end == std::string_view::npos ? rest.size() : end;
-            scratch.append(rest.substr(0, length));
-            rest.remove_prefix(length);
-        }
-    }
-    return QByteArrayView(scratch.data(), qsizetype(scratch.size()));
-}
 
 // Where the next line starts, given where this one ends (at CR LF, LF, CR or the end).
 qsizetype afterLineEnd(QByteArrayView text, qsizetype end) {
@@ -397,8 +193,7 @@ private:
         if (!address) return;
         const Digest id = m_sha.digest(line);
         m_seen.prefetch(id);
-        const ContentKind kind =
-            m_classifier.classify(normalisedPath(address->path, m_pathScratch), pending.group);
+        const ContentKind kind = m_classifier.classify(address->path, pending.group);
         if (!m_seen.insert(id, quint32(m_items.size()))) return;
 
         QByteArray numbered;
@@ -467,9 +262,8 @@ private:
     SeenIds m_seen;
     std::vector<qsizetype> m_numbered; // entries named by number, in order
     Sha256 m_sha;
-    Classifier m_classifier;
+    KindClassifier m_classifier;
     TextArena m_arena;
-    std::string m_pathScratch;
     QHash<QByteArrayView, QString> m_groups;
     QByteArrayView m_lastGroupText;
     QString m_lastGroup;
