@@ -1,0 +1,154 @@
+#include "providerservice.h"
+
+#include "models/errors.h"
+#include "models/networkuri.h"
+#include "textdecoding.h"
+
+#include <QCoroSignal>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include <QRegularExpression>
+#include <QTimer>
+#include <QUrlQuery>
+
+namespace jel {
+
+namespace {
+
+struct DownloadKind {
+    QString label;
+    qint64 limit;
+    std::chrono::milliseconds timeout;
+};
+
+enum class Refusal { none, rejected, unavailable, tooLarge, timedOut };
+
+QString tooLargeMessage(const DownloadKind &kind) {
+    const qint64 mebibyte = qint64(1) << 20;
+    const qint64 whole = (kind.limit + mebibyte - 1) / mebibyte;
+    return kind.label + QStringLiteral(" is too large (maximum %1 MB).").arg(whole);
+}
+
+ProviderException failure(Refusal refusal, const DownloadKind &kind) {
+    switch (refusal) {
+    case Refusal::rejected:
+        return ProviderException(QStringLiteral("The provider rejected this login or playlist."));
+    case Refusal::unavailable:
+        return ProviderException(QStringLiteral("The provider is unavailable. Try again later."));
+    case Refusal::tooLarge:
+        return ProviderException(tooLargeMessage(kind));
+    case Refusal::timedOut:
+        return ProviderException(kind.label +
+                                 QStringLiteral(" download timed out. Please try again."));
+    case Refusal::none:
+        break;
+    }
+    return ProviderException(
+        QStringLiteral("Could not connect. Check your internet connection and provider details."));
+}
+
+Refusal statusRefusal(int status) {
+    if (status == 200) return Refusal::none;
+    return status == 401 || status == 403 ? Refusal::rejected : Refusal::unavailable;
+}
+
+} // namespace
+
+QCoro::Task<QByteArray> ProviderService::_get(QUrl address, bool guide, bool metadata) const {
+    const DownloadKind kind =
+        metadata ? DownloadKind{QStringLiteral("Movie information"), maxMovieInformationBytes,
+                                movieInformationTimeout}
+        : guide  ? DownloadKind{QStringLiteral("Programme guide"), maxGuideBytes, guideTimeout}
+                 : DownloadKind{QStringLiteral("Playlist"), maxPlaylistBytes, playlistTimeout};
+
+    // A client of its own, gone with this download along with any connection it holds.
+    QNetworkAccessManager client;
+    QNetworkRequest request(address);
+    request.setRawHeader("user-agent", "JELPlayer/0.4.0");
+    QNetworkReply *reply = client.get(request);
+
+    Refusal refusal = Refusal::none;
+    const auto refuse = [&](Refusal why) {
+        if (refusal == Refusal::none) refusal = why;
+        // Abandoned from the event loop, not from inside the reply's own signal.
+        QMetaObject::invokeMethod(
+            reply,
+            [reply] {
+                if (!reply->isFinished()) reply->abort();
+            },
+            Qt::QueuedConnection);
+    };
+
+    // The connection time-out runs from the first connection attempt until the request is out.
+    QTimer connecting;
+    connecting.setSingleShot(true);
+    QObject::connect(reply, &QNetworkReply::socketStartedConnecting, &connecting,
+                     [&] { connecting.start(connectTimeout); });
+    QObject::connect(reply, &QNetworkReply::requestSent, &connecting, &QTimer::stop);
+    QObject::connect(&connecting, &QTimer::timeout, reply, &QNetworkReply::abort);
+
+    QTimer overall;
+    overall.setSingleShot(true);
+    QObject::connect(&overall, &QTimer::timeout, reply, [&] { refuse(Refusal::timedOut); });
+
+    QObject::connect(reply, &QNetworkReply::metaDataChanged, reply, [&] {
+        const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+        if (status >= 300 && status < 400) return; // a redirect the client follows
+        if (const Refusal why = statusRefusal(status); why != Refusal::none) {
+            // The body of a refused answer is not read. Error statuses end the reply by
+            // themselves (aborting them as well upsets the client); others are abandoned.
+            if (status >= 400)
+                refusal = why;
+            else
+                refuse(why);
+            return;
+        }
+        const QVariant length = reply->header(QNetworkRequest::ContentLengthHeader);
+        if (length.isValid() && length.toLongLong() > kind.limit) refuse(Refusal::tooLarge);
+    });
+
+    QByteArray body;
+    const auto readPieces = [&] {
+        if (refusal != Refusal::none || !reply->isOpen()) return;
+        const QByteArray piece = reply->readAll();
+        if (body.size() + piece.size() > kind.limit) return refuse(Refusal::tooLarge);
+        body.append(piece);
+    };
+    QObject::connect(reply, &QNetworkReply::readyRead, reply, readPieces);
+
+    overall.start(kind.timeout);
+    // Resumed through a queued connection, so this frame never ends inside a reply signal.
+    co_await qCoro(reply, &QNetworkReply::finished);
+    readPieces();
+
+    const QVariant status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
+    if (refusal == Refusal::none && status.isValid()) refusal = statusRefusal(status.toInt());
+    if (refusal != Refusal::none) throw failure(refusal, kind);
+    if (reply->error() != QNetworkReply::NoError) // no connection, or it broke off
+        throw failure(Refusal::none, kind);
+    co_return decodeText(std::move(body));
+}
+
+QUrl ProviderService::_api(const PlaylistSource &source, const std::optional<QString> &action,
+                           const std::optional<QString> &seriesId,
+                           const std::optional<QString> &vodId) {
+    static const QRegularExpression trailingSlashes(QStringLiteral("/+$"));
+    QUrl url = networkUri(source.url);
+    url.setPath(url.path(QUrl::FullyEncoded).remove(trailingSlashes) +
+                    QStringLiteral("/player_api.php"),
+                QUrl::TolerantMode);
+    // Form encoding: UTF-8, space as "+", every reserved character escaped.
+    const auto encode = [](const QString &text) {
+        return QString::fromLatin1(text.toUtf8().toPercentEncoding(" ").replace(' ', '+'));
+    };
+    QStringList query{QStringLiteral("username=") + encode(source.username),
+                      QStringLiteral("password=") + encode(source.password)};
+    if (action) query << QStringLiteral("action=") + encode(*action);
+    if (seriesId) query << QStringLiteral("series_id=") + encode(*seriesId);
+    if (vodId) query << QStringLiteral("vod_id=") + encode(*vodId);
+    url.setQuery(query.join(u'&'), QUrl::StrictMode);
+    url.setFragment(QString());
+    return url;
+}
+
+} // namespace jel

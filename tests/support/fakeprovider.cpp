@@ -1,0 +1,134 @@
+#include "fakeprovider.h"
+
+#include <QTcpSocket>
+#include <arpa/inet.h>
+#include <fcntl.h>
+#include <memory>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+namespace jel::test {
+
+namespace {
+
+QByteArray reason(int status) {
+    switch (status) {
+    case 200:
+        return "OK";
+    case 204:
+        return "No Content";
+    case 401:
+        return "Unauthorized";
+    case 403:
+        return "Forbidden";
+    case 404:
+        return "Not Found";
+    default:
+        return "Status";
+    }
+}
+
+} // namespace
+
+FakeProvider::FakeProvider() {
+    m_server.listen(QHostAddress::LocalHost);
+    connect(&m_server, &QTcpServer::newConnection, this, [this] {
+        while (QTcpSocket *socket = m_server.nextPendingConnection())
+            serve(socket);
+    });
+}
+
+void FakeProvider::route(const QString &path, Response response) {
+    route(path, [response](const Request &) { return response; });
+}
+
+QUrl FakeProvider::url(const QString &pathAndQuery) const {
+    return QUrl(
+        QStringLiteral("http://127.0.0.1:%1%2").arg(m_server.serverPort()).arg(pathAndQuery));
+}
+
+void FakeProvider::serve(QTcpSocket *socket) {
+    socket->setParent(this);
+    // The request head arrives in pieces; it is answered once, when complete.
+    auto received = std::make_shared<QByteArray>();
+    auto answered = std::make_shared<bool>(false);
+    connect(socket, &QTcpSocket::readyRead, this, [this, socket, received, answered] {
+        received->append(socket->readAll());
+        const qsizetype end = received->indexOf("\r\n\r\n");
+        if (end < 0 || *answered) return;
+        *answered = true;
+        const QList<QByteArray> lines = received->left(end).split('\n');
+        const QList<QByteArray> first = lines.value(0).trimmed().split(' ');
+        Request request;
+        request.method = first.value(0);
+        const QUrl target(QString::fromLatin1(first.value(1)));
+        request.path = target.path();
+        request.query = QUrlQuery(target);
+        for (qsizetype i = 1; i < lines.size(); ++i) {
+            const qsizetype colon = lines[i].indexOf(':');
+            if (colon > 0)
+                request.headers.insert(lines[i].left(colon).trimmed().toLower(),
+                                       lines[i].mid(colon + 1).trimmed());
+        }
+        m_requests.append(request);
+        const auto handler = m_routes.constFind(request.path);
+        Response notFound;
+        notFound.status = 404;
+        notFound.body = "not found";
+        answer(socket, handler == m_routes.cend() ? notFound : (*handler)(request));
+    });
+}
+
+void FakeProvider::answer(QTcpSocket *socket, const Response &response) {
+    if (response.stallBeforeHeaders) return;
+    QByteArray head = "HTTP/1.1 " + QByteArray::number(response.status) + ' ' +
+                      reason(response.status) + "\r\nContent-Type: " + response.contentType +
+                      "\r\nConnection: close\r\n";
+    if (response.chunked)
+        head += "Transfer-Encoding: chunked\r\n";
+    else
+        head += "Content-Length: " +
+                QByteArray::number(response.declaredLength.value_or(response.body.size())) + "\r\n";
+    socket->write(head + "\r\n");
+
+    const bool stalls = response.stallAfterBytes >= 0;
+    const QByteArray body = stalls ? response.body.left(response.stallAfterBytes) : response.body;
+    if (response.chunked) {
+        for (qsizetype i = 0; i < body.size(); i += response.chunkSize) {
+            const QByteArray chunk = body.mid(i, response.chunkSize);
+            socket->write(QByteArray::number(chunk.size(), 16) + "\r\n" + chunk + "\r\n");
+        }
+        if (!stalls) socket->write("0\r\n\r\n");
+    } else {
+        socket->write(body);
+    }
+    if (!stalls || response.closeAfterStall) socket->disconnectFromHost();
+}
+
+UnansweredPort::UnansweredPort() {
+    m_listener = ::socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t length = sizeof address;
+    ::bind(m_listener, reinterpret_cast<sockaddr *>(&address), length);
+    ::listen(m_listener, 0);
+    ::getsockname(m_listener, reinterpret_cast<sockaddr *>(&address), &length);
+    m_port = ntohs(address.sin_port);
+    // Fill the accept queue; nothing is ever accepted, so later attempts wait unanswered.
+    for (int i = 0; i < 3; ++i) {
+        const int filler = ::socket(AF_INET, SOCK_STREAM, 0);
+        ::fcntl(filler, F_SETFL, O_NONBLOCK);
+        ::connect(filler, reinterpret_cast<sockaddr *>(&address), sizeof address);
+        m_fillers.append(filler);
+    }
+}
+
+UnansweredPort::~UnansweredPort() {
+    for (const int filler : m_fillers)
+        ::close(filler);
+    ::close(m_listener);
+}
+
+} // namespace jel::test

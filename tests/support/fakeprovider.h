@@ -1,0 +1,73 @@
+#pragma once
+
+#include <QByteArray>
+#include <QHash>
+#include <QList>
+#include <QTcpServer>
+#include <QUrl>
+#include <QUrlQuery>
+#include <functional>
+#include <optional>
+
+namespace jel::test {
+
+// One request as the fake provider received it.
+struct Request {
+    QByteArray method;
+    QString path;
+    QUrlQuery query;
+    QHash<QByteArray, QByteArray> headers; // names in lower case
+};
+
+// What the fake provider answers, including the ways real providers misbehave.
+struct Response {
+    int status = 200;
+    QByteArray body;
+    QByteArray contentType = "text/plain";
+    std::optional<qint64> declaredLength; // Content-Length to claim instead of the body's
+    bool chunked = false;                 // send the body in chunks, without a length
+    qint64 chunkSize = 4096;
+    bool stallBeforeHeaders = false; // accept the request, then send nothing
+    qint64 stallAfterBytes = -1;     // stop sending after this many body bytes; -1 = never
+    bool closeAfterStall = false;    // close the connection where the body stalls
+};
+
+// An HTTP/1.1 server on 127.0.0.1 for tests: routes by path; unknown paths answer 404.
+class FakeProvider : public QObject {
+    Q_OBJECT
+
+public:
+    using Handler = std::function<Response(const Request &)>;
+
+    FakeProvider();
+    void route(const QString &path, Handler handler) { m_routes.insert(path, std::move(handler)); }
+    void route(const QString &path, Response response);
+    [[nodiscard]] QUrl url(const QString &pathAndQuery = QStringLiteral("/")) const;
+    [[nodiscard]] const QList<Request> &requests() const { return m_requests; }
+
+private:
+    void serve(QTcpSocket *socket);
+    static void answer(QTcpSocket *socket, const Response &response);
+
+    QTcpServer m_server;
+    QHash<QString, Handler> m_routes;
+    QList<Request> m_requests;
+};
+
+// A port on 127.0.0.1 that never completes a connection: a listening socket whose accept
+// queue is kept full, so new connection attempts get no answer.
+class UnansweredPort {
+public:
+    UnansweredPort();
+    ~UnansweredPort();
+    UnansweredPort(const UnansweredPort &) = delete;
+    UnansweredPort &operator=(const UnansweredPort &) = delete;
+    [[nodiscard]] quint16 port() const { return m_port; }
+
+private:
+    int m_listener = -1;
+    QList<int> m_fillers;
+    quint16 m_port = 0;
+};
+
+} // namespace jel::test

@@ -1,0 +1,273 @@
+#include "fakeprovider.h"
+#include "models/errors.h"
+#include "services/providerservice.h"
+
+#include <QCoroTask>
+#include <QTest>
+
+using namespace jel;
+using namespace std::chrono_literals;
+using test::FakeProvider;
+using test::Response;
+
+namespace {
+
+const QString rejected = QStringLiteral("The provider rejected this login or playlist.");
+const QString unavailable = QStringLiteral("The provider is unavailable. Try again later.");
+const QString noConnection =
+    QStringLiteral("Could not connect. Check your internet connection and provider details.");
+
+struct Outcome {
+    QByteArray text;
+    QString error; // the sentence, "" on success
+};
+
+QCoro::Task<> download(const ProviderService *service, QUrl url, bool guide, bool metadata,
+                       Outcome *outcome) {
+    try {
+        outcome->text = co_await service->_get(url, guide, metadata);
+    } catch (const UserFacingError &error) {
+        outcome->error = error.message();
+    }
+}
+
+// Runs one download to its end. (QCoro 0.8's waitFor never returns when the task throws, so
+// the failure is caught inside.)
+Outcome get(const ProviderService &service, const QUrl &url, bool guide = false,
+            bool metadata = false) {
+    Outcome outcome;
+    QCoro::waitFor(download(&service, url, guide, metadata, &outcome));
+    return outcome;
+}
+
+Response body(const QByteArray &bytes) {
+    Response response;
+    response.body = bytes;
+    return response;
+}
+
+// Form decoding as a server does it: "+" is a space, then escapes.
+QString formValue(const QUrlQuery &query, const QString &key) {
+    QString raw = query.queryItemValue(key, QUrl::FullyEncoded);
+    return QUrl::fromPercentEncoding(raw.replace(u'+', u' ').toLatin1());
+}
+
+} // namespace
+
+class TestTransport : public QObject {
+    Q_OBJECT
+
+private Q_SLOTS:
+    void statuses_data() {
+        QTest::addColumn<int>("status");
+        QTest::addColumn<QString>("error");
+        QTest::newRow("200") << 200 << "";
+        QTest::newRow("204") << 204 << unavailable;
+        QTest::newRow("401") << 401 << rejected;
+        QTest::newRow("403") << 403 << rejected;
+        QTest::newRow("404") << 404 << unavailable;
+        QTest::newRow("500") << 500 << unavailable;
+    }
+
+    void statuses() {
+        QFETCH(int, status);
+        QFETCH(QString, error);
+        FakeProvider provider;
+        Response response = body("#EXTM3U\n");
+        response.status = status;
+        provider.route(QStringLiteral("/list.m3u"), response);
+        const Outcome outcome = get(ProviderService(), provider.url(QStringLiteral("/list.m3u")));
+        QCOMPARE(outcome.error, error);
+        if (error.isEmpty()) QCOMPARE(outcome.text, QByteArray("#EXTM3U\n"));
+        QCOMPARE(provider.requests().size(), 1);
+        QCOMPARE(provider.requests()[0].headers.value("user-agent"), QByteArray("JELPlayer/0.4.0"));
+    }
+
+    void sizeLimits_data() {
+        QTest::addColumn<Response>("response");
+        QTest::addColumn<bool>("accepted");
+        const QByteArray limit(1000, 'a');
+        QTest::newRow("exactly the limit") << body(limit) << true;
+        QTest::newRow("one byte over") << body(limit + "b") << false;
+        Response declared = body(limit + "b");
+        declared.stallAfterBytes = 0; // nothing is sent: the declared length decides alone
+        QTest::newRow("declared over, nothing sent") << declared << false;
+        Response chunkedExact = body(limit);
+        chunkedExact.chunked = true;
+        chunkedExact.chunkSize = 300;
+        QTest::newRow("chunked, exactly the limit") << chunkedExact << true;
+        Response growing = body(QByteArray(5000, 'a'));
+        growing.chunked = true;
+        growing.chunkSize = 300;
+        growing.stallAfterBytes = 3000; // never finishes: only the running count can stop it
+        QTest::newRow("chunked, grows past the limit") << growing << false;
+    }
+
+    void sizeLimits() {
+        QFETCH(Response, response);
+        QFETCH(bool, accepted);
+        FakeProvider provider;
+        provider.route(QStringLiteral("/x"), response);
+        ProviderService service;
+        service.maxPlaylistBytes = 1000;
+        service.playlistTimeout = 60s; // a too-large answer must not wait for this
+        const Outcome outcome = get(service, provider.url(QStringLiteral("/x")));
+        QCOMPARE(outcome.error,
+                 accepted ? QString() : QStringLiteral("Playlist is too large (maximum 1 MB)."));
+        if (accepted) QCOMPARE(outcome.text.size(), 1000);
+    }
+
+    void tooLargeMessages_data() {
+        QTest::addColumn<bool>("guide");
+        QTest::addColumn<bool>("metadata");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("playlist") << false << false << "Playlist is too large (maximum 2 MB).";
+        QTest::newRow("guide") << true << false << "Programme guide is too large (maximum 2 MB).";
+        QTest::newRow("movie information")
+            << false << true << "Movie information is too large (maximum 2 MB).";
+        QTest::newRow("metadata wins")
+            << true << true << "Movie information is too large (maximum 2 MB).";
+    }
+
+    void tooLargeMessages() {
+        QFETCH(bool, guide);
+        QFETCH(bool, metadata);
+        QFETCH(QString, message);
+        FakeProvider provider;
+        Response response;
+        response.declaredLength = qint64(3) << 20;
+        response.stallAfterBytes = 0;
+        provider.route(QStringLiteral("/x"), response);
+        ProviderService service;
+        // A limit with a fraction of a megabyte is shown rounded up.
+        service.maxPlaylistBytes = service.maxGuideBytes = service.maxMovieInformationBytes =
+            (qint64(1) << 20) + 1;
+        QCOMPARE(get(service, provider.url(QStringLiteral("/x")), guide, metadata).error, message);
+    }
+
+    void timeouts_data() {
+        QTest::addColumn<bool>("guide");
+        QTest::addColumn<bool>("metadata");
+        QTest::addColumn<bool>("midBody");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("playlist, no answer")
+            << false << false << false << "Playlist download timed out. Please try again.";
+        QTest::newRow("guide, no answer")
+            << true << false << false << "Programme guide download timed out. Please try again.";
+        QTest::newRow("movie information, no answer")
+            << false << true << false << "Movie information download timed out. Please try again.";
+        QTest::newRow("playlist, stalls mid-body")
+            << false << false << true << "Playlist download timed out. Please try again.";
+    }
+
+    void timeouts() {
+        QFETCH(bool, guide);
+        QFETCH(bool, metadata);
+        QFETCH(bool, midBody);
+        QFETCH(QString, message);
+        FakeProvider provider;
+        Response response = body(QByteArray(1000, 'a'));
+        response.stallBeforeHeaders = !midBody;
+        response.stallAfterBytes = midBody ? 500 : -1;
+        provider.route(QStringLiteral("/x"), response);
+        ProviderService service;
+        service.playlistTimeout = service.guideTimeout = service.movieInformationTimeout = 60s;
+        (metadata ? service.movieInformationTimeout
+         : guide  ? service.guideTimeout
+                  : service.playlistTimeout) = 300ms;
+        QCOMPARE(get(service, provider.url(QStringLiteral("/x")), guide, metadata).error, message);
+    }
+
+    void connectionFailures() {
+        ProviderService service;
+        service.connectTimeout = 300ms;
+        service.playlistTimeout = 60s;
+
+        // A host that never answers the connection attempt.
+        const test::UnansweredPort silent;
+        QCOMPARE(
+            get(service, QUrl(QStringLiteral("http://127.0.0.1:%1/x").arg(silent.port()))).error,
+            noConnection);
+
+        // Nothing listening.
+        quint16 closedPort = 0;
+        {
+            QTcpServer server;
+            server.listen(QHostAddress::LocalHost);
+            closedPort = server.serverPort();
+        }
+        QCOMPARE(get(service, QUrl(QStringLiteral("http://127.0.0.1:%1/x").arg(closedPort))).error,
+                 noConnection);
+
+        // The connection is lost while the body is read.
+        FakeProvider provider;
+        Response cut = body(QByteArray(1000, 'a'));
+        cut.stallAfterBytes = 400;
+        cut.closeAfterStall = true;
+        provider.route(QStringLiteral("/x"), cut);
+        QCOMPARE(get(service, provider.url(QStringLiteral("/x"))).error, noConnection);
+    }
+
+    void decoding() {
+        FakeProvider provider;
+        provider.route(QStringLiteral("/x"), body("\xEF\xBB\xBF#EXTM3U caf\xE9"));
+        const Outcome outcome = get(ProviderService(), provider.url(QStringLiteral("/x")));
+        QCOMPARE(outcome.error, QString());
+        QCOMPARE(outcome.text, QByteArray("#EXTM3U caf\xEF\xBF\xBD"));
+    }
+
+    void apiAddresses_data() {
+        QTest::addColumn<QString>("base");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("no path") << "http://h.tv:8080"
+                                 << "http://h.tv:8080/player_api.php?username=u&password=p";
+        QTest::newRow("slash") << " http://h.tv/ "
+                               << "http://h.tv/player_api.php?username=u&password=p";
+        QTest::newRow("two slashes") << "http://h.tv//"
+                                     << "http://h.tv/player_api.php?username=u&password=p";
+        QTest::newRow("panel path")
+            << "https://u:x@h.tv/panel/?old=1#top"
+            << "https://u:x@h.tv/panel/player_api.php?username=u&password=p";
+    }
+
+    void apiAddresses() {
+        QFETCH(QString, base);
+        QFETCH(QString, expected);
+        const PlaylistSource source{QStringLiteral("n"), SourceKind::xtream,  base,
+                                    QStringLiteral("u"), QStringLiteral("p"), QString()};
+        QCOMPARE(ProviderService::_api(source).toString(QUrl::FullyEncoded), expected);
+    }
+
+    void apiParametersReachTheProvider() {
+        FakeProvider provider;
+        provider.route(QStringLiteral("/player_api.php"), body("[]"));
+        const PlaylistSource source{QStringLiteral("n"),
+                                    SourceKind::xtream,
+                                    provider.url(QStringLiteral("/")).toString(),
+                                    QStringLiteral("a b&c=d+e"),
+                                    QString::fromUtf8("p\xC3\xA4ss/?#%"),
+                                    QString()};
+        const QUrl url = ProviderService::_api(source, QStringLiteral("get_series_info"),
+                                               QStringLiteral("42"), std::nullopt);
+        QCOMPARE(get(ProviderService(), url).error, QString());
+        const test::Request &request = provider.requests().value(0);
+        QCOMPARE(formValue(request.query, QStringLiteral("username")), source.username);
+        QCOMPARE(formValue(request.query, QStringLiteral("password")), source.password);
+        QCOMPARE(formValue(request.query, QStringLiteral("action")),
+                 QStringLiteral("get_series_info"));
+        QCOMPARE(formValue(request.query, QStringLiteral("series_id")), QStringLiteral("42"));
+        QVERIFY(!request.query.hasQueryItem(QStringLiteral("vod_id")));
+        QVERIFY(url.query(QUrl::FullyEncoded)
+                    .startsWith(QStringLiteral("username=a+b%26c%3Dd%2Be&password=")));
+    }
+
+    void apiRefusesBadAddresses() {
+        const PlaylistSource source{
+            QStringLiteral("n"), SourceKind::xtream, QStringLiteral("ftp://h"),
+            QString(),           QString(),          QString()};
+        QVERIFY_THROWS_EXCEPTION(FormatError, (void)ProviderService::_api(source));
+    }
+};
+
+QTEST_GUILESS_MAIN(TestTransport)
+#include "tst_transport.moc"
