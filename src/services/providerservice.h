@@ -6,7 +6,6 @@
 #include <QCoroTask>
 #include <QString>
 #include <QUrl>
-
 #include <chrono>
 #include <optional>
 
