@@ -85,6 +85,8 @@ void FakeProvider::answer(QTcpSocket *socket, const Response &response) {
     QByteArray head = "HTTP/1.1 " + QByteArray::number(response.status) + ' ' +
                       reason(response.status) + "\r\nContent-Type: " + response.contentType +
                       "\r\nConnection: close\r\n";
+    for (const auto &[name, value] : response.headers)
+        head += name + ": " + value + "\r\n";
     if (response.chunked)
         head += "Transfer-Encoding: chunked\r\n";
     else

@@ -24,6 +24,7 @@ struct Response {
     int status = 200;
     QByteArray body;
     QByteArray contentType = "text/plain";
+    QList<std::pair<QByteArray, QByteArray>> headers; // more header lines, such as Location
     std::optional<qint64> declaredLength; // Content-Length to claim instead of the body's
     bool chunked = false;                 // send the body in chunks, without a length
     qint64 chunkSize = 4096;

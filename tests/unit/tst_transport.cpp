@@ -208,6 +208,18 @@ private Q_SLOTS:
         QCOMPARE(get(service, provider.url(QStringLiteral("/x"))).error, noConnection);
     }
 
+    void redirectsAreFollowed() {
+        FakeProvider provider;
+        Response moved;
+        moved.status = 302;
+        moved.headers = {{"Location", provider.url(QStringLiteral("/new.m3u")).toEncoded()}};
+        provider.route(QStringLiteral("/old.m3u"), moved);
+        provider.route(QStringLiteral("/new.m3u"), body("#EXTM3U\n"));
+        const Outcome outcome = get(ProviderService(), provider.url(QStringLiteral("/old.m3u")));
+        QCOMPARE(outcome.error, QString());
+        QCOMPARE(outcome.text, QByteArray("#EXTM3U\n"));
+    }
+
     void decoding() {
         FakeProvider provider;
         provider.route(QStringLiteral("/x"), body("\xEF\xBB\xBF#EXTM3U caf\xE9"));
