@@ -3,7 +3,10 @@
 #include "models/errors.h"
 #include "models/networkuri.h"
 #include "textdecoding.h"
+#include "worker.h"
+#include "xmltvparser.h"
 
+#include <QCoroFuture>
 #include <QCoroSignal>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
@@ -127,6 +130,15 @@ QCoro::Task<QByteArray> ProviderService::_get(QUrl address, bool guide, bool met
     if (reply->error() != QNetworkReply::NoError) // no connection, or it broke off
         throw failure(Refusal::none, kind);
     co_return decodeText(std::move(body));
+}
+
+QCoro::Task<QList<Programme>> ProviderService::guide(QString address) const {
+    const QUrl url = networkUri(address);
+    const QByteArray text = co_await _get(url, /*guide=*/true);
+    // The future is named: GCC 12 destroys a lambda temporary inside co_await twice.
+    auto parsing = onWorker([text] { return parseXmltv(text); });
+    auto parsed = co_await parsing;
+    co_return parsed.take();
 }
 
 QUrl ProviderService::_api(const PlaylistSource &source, const std::optional<QString> &action,

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "models/playlistsource.h"
+#include "models/programme.h"
 
 #include <QByteArray>
 #include <QCoroTask>
@@ -31,6 +32,10 @@ public:
     // Downloads `address` (already checked with networkUri) and yields its body decoded as
     // UTF-8 text (decodeText). `metadata` wins over `guide`.
     QCoro::Task<QByteArray> _get(QUrl address, bool guide = false, bool metadata = false) const;
+
+    // The programmes of the XMLTV guide at `address`, sorted by start. Fails with FormatError for
+    // a bad address or guide, or with the download's ProviderException.
+    QCoro::Task<QList<Programme>> guide(QString address) const;
 
     // The player API address of an account source, with the optional action and ids.
     // Throws FormatError when the source's address is not usable.

@@ -1,0 +1,100 @@
+#include "fakeprovider.h"
+#include "models/errors.h"
+#include "services/providerservice.h"
+
+#include <QCoroTask>
+#include <QTest>
+
+using namespace jel;
+using test::FakeProvider;
+using test::Response;
+
+namespace {
+
+struct Outcome {
+    QList<Programme> programmes;
+    QString error;            // the sentence, "" on success
+    bool formatError = false; // FormatError rather than ProviderException
+};
+
+QCoro::Task<> fetch(const ProviderService *service, QString address, Outcome *outcome) {
+    try {
+        outcome->programmes = co_await service->guide(address);
+    } catch (const FormatError &error) {
+        outcome->error = error.message();
+        outcome->formatError = true;
+    } catch (const ProviderException &error) {
+        outcome->error = error.message();
+    }
+}
+
+Outcome guide(const ProviderService &service, const QString &address) {
+    Outcome outcome;
+    QCoro::waitFor(fetch(&service, address, &outcome));
+    return outcome;
+}
+
+Response document(const QByteArray &xml, int status = 200) {
+    Response response;
+    response.status = status;
+    response.body = xml;
+    return response;
+}
+
+const QByteArray oneProgramme =
+    "<tv><programme start=\"20260101000000 +0000\" stop=\"20260101003000 +0000\" "
+    "channel=\"one.tv\"><title>News</title></programme></tv>";
+
+} // namespace
+
+class TestGuide : public QObject {
+    Q_OBJECT
+
+private Q_SLOTS:
+    void downloadsAndParses() {
+        FakeProvider provider;
+        provider.route(QStringLiteral("/xmltv.php"), document(oneProgramme));
+        const Outcome outcome = guide(
+            ProviderService(), provider.url(QStringLiteral("/xmltv.php?username=u")).toString());
+        QCOMPARE(outcome.error, QString());
+        QCOMPARE(outcome.programmes.size(), 1);
+        QCOMPARE(outcome.programmes[0].channel, QStringLiteral("one.tv"));
+        QCOMPARE(outcome.programmes[0].stop - outcome.programmes[0].start, 1800);
+    }
+
+    void failuresReachTheCallerUnchanged_data() {
+        QTest::addColumn<QString>("path"); // "" = a bad address
+        QTest::addColumn<Response>("response");
+        QTest::addColumn<QString>("error");
+        QTest::addColumn<bool>("formatError");
+        QTest::newRow("bad address")
+            << "" << Response{} << "Use a valid HTTP or HTTPS URL." << true;
+        QTest::newRow("declaration") << "/g" << document("<!DOCTYPE tv><tv/>")
+                                     << "This guide contains unsupported XML declarations." << true;
+        QTest::newRow("html page") << "/g" << document("<html><body>Error<br></body></html>")
+                                   << "This guide is not well-formed XML." << true;
+        QTest::newRow("not found") << "/g" << document("", 404)
+                                   << "The provider is unavailable. Try again later." << false;
+        QTest::newRow("too large") << "/g" << document(QByteArray(2000, ' ') + oneProgramme)
+                                   << "Programme guide is too large (maximum 1 MB)." << false;
+    }
+
+    void failuresReachTheCallerUnchanged() {
+        QFETCH(QString, path);
+        QFETCH(Response, response);
+        QFETCH(QString, error);
+        QFETCH(bool, formatError);
+        FakeProvider provider;
+        provider.route(QStringLiteral("/g"), response);
+        ProviderService service;
+        service.maxGuideBytes = 1000;
+        const Outcome outcome =
+            guide(service, path.isEmpty() ? QStringLiteral("ftp://guide.example/x.xml")
+                                          : provider.url(path).toString());
+        QCOMPARE(outcome.error, error);
+        QCOMPARE(outcome.formatError, formatError);
+    }
+};
+
+QTEST_GUILESS_MAIN(TestGuide)
+#include "tst_guide.moc"
