@@ -1,3 +1,6 @@
+#include "fakeprovider.h"
+
+#include <QEventLoop>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -103,6 +106,37 @@ private Q_SLOTS:
         QCOMPARE(p.value("title").toString(), QStringLiteral("A & B"));
         QCOMPARE(p.value("start").toInteger(), 1767222000);
         QCOMPARE(p.value("stop").toInteger(), 1767225600);
+    }
+
+    void guideFromTheNetwork() {
+        jel::test::FakeProvider provider;
+        jel::test::Response response;
+        response.body = "<tv><programme start=\"20260101000000\" stop=\"20260101010000\" "
+                        "channel=\"c\"><title>T</title></programme></tv>";
+        provider.route(QStringLiteral("/xmltv.php"), response);
+        // The provider answers from this test's event loop, so the program is awaited there.
+        QProcess process;
+        QEventLoop loop;
+        connect(&process, &QProcess::finished, &loop, &QEventLoop::quit);
+        process.start(QStringLiteral(JEL_INSPECT),
+                      {QStringLiteral("guide"),
+                       provider.url(QStringLiteral("/xmltv.php")).toString(),
+                       QStringLiteral("--json")});
+        loop.exec();
+        QCOMPARE(process.exitCode(), 0);
+        const QJsonArray programmes =
+            json(process.readAllStandardOutput()).value("programmes").toArray();
+        QCOMPARE(programmes.size(), 1);
+        QCOMPARE(programmes[0].toObject().value("start").toInteger(), 1767225600);
+
+        process.start(QStringLiteral(JEL_INSPECT),
+                      QStringList{QStringLiteral("guide"),
+                                  provider.url(QStringLiteral("/missing")).toString(),
+                                  QStringLiteral("--json")});
+        loop.exec();
+        QCOMPARE(process.exitCode(), 1);
+        QCOMPARE(json(process.readAllStandardOutput()).value("error").toString(),
+                 QStringLiteral("The provider is unavailable. Try again later."));
     }
 
     void summary() {

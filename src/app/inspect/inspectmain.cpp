@@ -3,9 +3,12 @@
 #include "inspectjson.h"
 #include "models/errors.h"
 #include "services/m3uparser.h"
+#include "services/providerservice.h"
 #include "services/textdecoding.h"
 #include "services/xmltvparser.h"
 
+#include <QCoreApplication>
+#include <QCoroTask>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QSet>
@@ -21,7 +24,8 @@ using namespace jel;
 namespace {
 
 const char usage[] = "usage: jel-inspect m3u FILE [--json]\n"
-                     "       jel-inspect xmltv FILE [--json]\n";
+                     "       jel-inspect xmltv FILE [--json]\n"
+                     "       jel-inspect guide URL [--json]\n";
 
 double peakMiB() {
     rusage usage{};
@@ -104,17 +108,50 @@ int inspectXmltv(const QByteArray &text, bool json) {
     return 0;
 }
 
+// Downloads and parses a guide the way the player does.
+QCoro::Task<int> inspectGuide(QString address, bool json) {
+    try {
+        QList<Programme> programmes;
+        QElapsedTimer timer;
+        timer.start();
+        programmes = co_await ProviderService().guide(address);
+        if (json) {
+            write(programmesJson(programmes));
+            co_return 0;
+        }
+        QSet<QString> channels;
+        for (const Programme &p : programmes)
+            channels.insert(p.channel);
+        std::printf("Programmes: %lld\nChannels: %lld\nDownload and parse: %lld ms\n",
+                    qlonglong(programmes.size()), qlonglong(channels.size()),
+                    qlonglong(timer.elapsed()));
+        std::printf("Peak memory: %.1f MiB\n", peakMiB());
+        co_return 0;
+    } catch (const UserFacingError &error) {
+        if (json)
+            write(errorJson(error.message()));
+        else
+            std::fprintf(stderr, "%s\n", qPrintable(error.message()));
+        co_return 1;
+    } catch (...) { // a task that throws would never let waitFor return
+        std::fputs("The guide could not be read.\n", stderr);
+        co_return 1;
+    }
+}
+
 } // namespace
 
 int main(int argc, char *argv[]) {
+    QCoreApplication app(argc, argv);
     QStringList args;
     for (int i = 1; i < argc; ++i)
         args << QString::fromLocal8Bit(argv[i]);
     const bool json = args.removeAll(QStringLiteral("--json")) > 0;
-    if (args.size() != 2 || (args[0] != u"m3u" && args[0] != u"xmltv")) {
+    if (args.size() != 2 || (args[0] != u"m3u" && args[0] != u"xmltv" && args[0] != u"guide")) {
         std::fputs(usage, stderr);
         return 2;
     }
+    if (args[0] == u"guide") return QCoro::waitFor(inspectGuide(args[1], json));
     try {
         QFile file(args[1]);
         if (!file.open(QIODevice::ReadOnly))
