@@ -92,6 +92,23 @@ int inspectM3u(const QByteArray &text, bool json) {
     return 0;
 }
 
+void printGuideCounts(const QList<Programme> &programmes) {
+    QSet<QString> channels;
+    for (const Programme &p : programmes)
+        channels.insert(p.channel);
+    std::printf("Programmes: %lld\nChannels: %lld\n", qlonglong(programmes.size()),
+                qlonglong(channels.size()));
+}
+
+// Shows the sentence of a failure and gives the exit code.
+int failed(const QString &sentence, bool json) {
+    if (json)
+        write(errorJson(sentence));
+    else
+        std::fprintf(stderr, "%s\n", qPrintable(sentence));
+    return 1;
+}
+
 int inspectXmltv(const QByteArray &text, bool json) {
     QList<Programme> programmes;
     const Timed t = timed([&] { programmes = parseXmltv(text); });
@@ -99,11 +116,7 @@ int inspectXmltv(const QByteArray &text, bool json) {
         write(programmesJson(programmes));
         return 0;
     }
-    QSet<QString> channels;
-    for (const Programme &p : programmes)
-        channels.insert(p.channel);
-    std::printf("Programmes: %lld\nChannels: %lld\n", qlonglong(programmes.size()),
-                qlonglong(channels.size()));
+    printGuideCounts(programmes);
     printSpeed(t, text.size(), programmes.size(), "programmes");
     return 0;
 }
@@ -111,31 +124,22 @@ int inspectXmltv(const QByteArray &text, bool json) {
 // Downloads and parses a guide the way the player does.
 QCoro::Task<int> inspectGuide(QString address, bool json) {
     try {
-        QList<Programme> programmes;
+        const ProviderService service;
         QElapsedTimer timer;
         timer.start();
-        programmes = co_await ProviderService().guide(address);
+        const QList<Programme> programmes = co_await service.guide(address);
         if (json) {
             write(programmesJson(programmes));
             co_return 0;
         }
-        QSet<QString> channels;
-        for (const Programme &p : programmes)
-            channels.insert(p.channel);
-        std::printf("Programmes: %lld\nChannels: %lld\nDownload and parse: %lld ms\n",
-                    qlonglong(programmes.size()), qlonglong(channels.size()),
-                    qlonglong(timer.elapsed()));
-        std::printf("Peak memory: %.1f MiB\n", peakMiB());
+        printGuideCounts(programmes);
+        std::printf("Download and parse: %lld ms\nPeak memory: %.1f MiB\n",
+                    qlonglong(timer.elapsed()), peakMiB());
         co_return 0;
     } catch (const UserFacingError &error) {
-        if (json)
-            write(errorJson(error.message()));
-        else
-            std::fprintf(stderr, "%s\n", qPrintable(error.message()));
-        co_return 1;
+        co_return failed(error.message(), json);
     } catch (...) { // a task that throws would never let waitFor return
-        std::fputs("The guide could not be read.\n", stderr);
-        co_return 1;
+        co_return failed(QStringLiteral("The guide could not be read."), json);
     }
 }
 
@@ -163,10 +167,6 @@ int main(int argc, char *argv[]) {
                         double(text.size()) / 1e6, decode.ms);
         return args[0] == u"m3u" ? inspectM3u(text, json) : inspectXmltv(text, json);
     } catch (const UserFacingError &error) {
-        if (json)
-            write(errorJson(error.message()));
-        else
-            std::fprintf(stderr, "%s\n", qPrintable(error.message()));
-        return 1;
+        return failed(error.message(), json);
     }
 }
