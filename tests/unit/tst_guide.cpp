@@ -1,4 +1,5 @@
 #include "fakeprovider.h"
+#include "finish.h"
 #include "models/errors.h"
 #include "services/providerservice.h"
 
@@ -11,27 +12,8 @@ using test::Response;
 
 namespace {
 
-struct Outcome {
-    QList<Programme> programmes;
-    QString error;            // the sentence, "" on success
-    bool formatError = false; // FormatError rather than ProviderException
-};
-
-QCoro::Task<> fetch(const ProviderService *service, QString address, Outcome *outcome) {
-    try {
-        outcome->programmes = co_await service->guide(address);
-    } catch (const FormatError &error) {
-        outcome->error = error.message();
-        outcome->formatError = true;
-    } catch (const ProviderException &error) {
-        outcome->error = error.message();
-    }
-}
-
-Outcome guide(const ProviderService &service, const QString &address) {
-    Outcome outcome;
-    QCoro::waitFor(fetch(&service, address, &outcome));
-    return outcome;
+test::Outcome<QList<Programme>> guide(const ProviderService &service, const QString &address) {
+    return test::finish(service.guide(address));
 }
 
 Response document(const QByteArray &xml, int status = 200) {
@@ -54,12 +36,12 @@ private Q_SLOTS:
     void downloadsAndParses() {
         FakeProvider provider;
         provider.route(QStringLiteral("/xmltv.php"), document(oneProgramme));
-        const Outcome outcome = guide(
+        const auto outcome = guide(
             ProviderService(), provider.url(QStringLiteral("/xmltv.php?username=u")).toString());
         QCOMPARE(outcome.error, QString());
-        QCOMPARE(outcome.programmes.size(), 1);
-        QCOMPARE(outcome.programmes[0].channel, QStringLiteral("one.tv"));
-        QCOMPARE(outcome.programmes[0].stop - outcome.programmes[0].start, 1800);
+        QCOMPARE(outcome.value.size(), 1);
+        QCOMPARE(outcome.value[0].channel, QStringLiteral("one.tv"));
+        QCOMPARE(outcome.value[0].stop - outcome.value[0].start, 1800);
     }
 
     void failuresReachTheCallerUnchanged_data() {
@@ -88,7 +70,7 @@ private Q_SLOTS:
         provider.route(QStringLiteral("/g"), response);
         ProviderService service;
         service.maxGuideBytes = 1000;
-        const Outcome outcome =
+        const auto outcome =
             guide(service, path.isEmpty() ? QStringLiteral("ftp://guide.example/x.xml")
                                           : provider.url(path).toString());
         QCOMPARE(outcome.error, error);

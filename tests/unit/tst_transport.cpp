@@ -1,4 +1,5 @@
 #include "fakeprovider.h"
+#include "finish.h"
 #include "models/errors.h"
 #include "services/providerservice.h"
 
@@ -17,27 +18,9 @@ const QString unavailable = QStringLiteral("The provider is unavailable. Try aga
 const QString noConnection =
     QStringLiteral("Could not connect. Check your internet connection and provider details.");
 
-struct Outcome {
-    QByteArray text;
-    QString error; // the sentence, "" on success
-};
-
-QCoro::Task<> download(const ProviderService *service, QUrl url, bool guide, bool metadata,
-                       Outcome *outcome) {
-    try {
-        outcome->text = co_await service->_get(url, guide, metadata);
-    } catch (const UserFacingError &error) {
-        outcome->error = error.message();
-    }
-}
-
-// Runs one download to its end. (QCoro 0.8's waitFor never returns when the task throws, so
-// the failure is caught inside.)
-Outcome get(const ProviderService &service, const QUrl &url, bool guide = false,
-            bool metadata = false) {
-    Outcome outcome;
-    QCoro::waitFor(download(&service, url, guide, metadata, &outcome));
-    return outcome;
+test::Outcome<QByteArray> get(const ProviderService &service, const QUrl &url, bool guide = false,
+                              bool metadata = false) {
+    return test::finish(service._get(url, guide, metadata));
 }
 
 Response body(const QByteArray &bytes) {
@@ -76,9 +59,9 @@ private Q_SLOTS:
         Response response = body("#EXTM3U\n");
         response.status = status;
         provider.route(QStringLiteral("/list.m3u"), response);
-        const Outcome outcome = get(ProviderService(), provider.url(QStringLiteral("/list.m3u")));
+        const auto outcome = get(ProviderService(), provider.url(QStringLiteral("/list.m3u")));
         QCOMPARE(outcome.error, error);
-        if (error.isEmpty()) QCOMPARE(outcome.text, QByteArray("#EXTM3U\n"));
+        if (error.isEmpty()) QCOMPARE(outcome.value, QByteArray("#EXTM3U\n"));
         QCOMPARE(provider.requests().size(), 1);
         QCOMPARE(provider.requests()[0].headers.value("user-agent"), QByteArray("JELPlayer/0.4.0"));
     }
@@ -111,10 +94,10 @@ private Q_SLOTS:
         ProviderService service;
         service.maxPlaylistBytes = 1000;
         service.playlistTimeout = 60s; // a too-large answer must not wait for this
-        const Outcome outcome = get(service, provider.url(QStringLiteral("/x")));
+        const auto outcome = get(service, provider.url(QStringLiteral("/x")));
         QCOMPARE(outcome.error,
                  accepted ? QString() : QStringLiteral("Playlist is too large (maximum 1 MB)."));
-        if (accepted) QCOMPARE(outcome.text.size(), 1000);
+        if (accepted) QCOMPARE(outcome.value.size(), 1000);
     }
 
     void tooLargeMessages_data() {
@@ -215,17 +198,17 @@ private Q_SLOTS:
         moved.headers = {{"Location", provider.url(QStringLiteral("/new.m3u")).toEncoded()}};
         provider.route(QStringLiteral("/old.m3u"), moved);
         provider.route(QStringLiteral("/new.m3u"), body("#EXTM3U\n"));
-        const Outcome outcome = get(ProviderService(), provider.url(QStringLiteral("/old.m3u")));
+        const auto outcome = get(ProviderService(), provider.url(QStringLiteral("/old.m3u")));
         QCOMPARE(outcome.error, QString());
-        QCOMPARE(outcome.text, QByteArray("#EXTM3U\n"));
+        QCOMPARE(outcome.value, QByteArray("#EXTM3U\n"));
     }
 
     void decoding() {
         FakeProvider provider;
         provider.route(QStringLiteral("/x"), body("\xEF\xBB\xBF#EXTM3U caf\xE9"));
-        const Outcome outcome = get(ProviderService(), provider.url(QStringLiteral("/x")));
+        const auto outcome = get(ProviderService(), provider.url(QStringLiteral("/x")));
         QCOMPARE(outcome.error, QString());
-        QCOMPARE(outcome.text, QByteArray("#EXTM3U caf\xEF\xBF\xBD"));
+        QCOMPARE(outcome.value, QByteArray("#EXTM3U caf\xEF\xBF\xBD"));
     }
 
     void apiAddresses_data() {
