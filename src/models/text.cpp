@@ -1,5 +1,7 @@
 #include "text.h"
 
+#include <charconv>
+
 namespace jel {
 
 namespace {
@@ -57,6 +59,51 @@ QByteArrayView trimmed(QByteArrayView utf8) noexcept {
         end -= n;
     }
     return utf8.sliced(begin, end - begin);
+}
+
+bool isAsciiDigits(QByteArrayView text) noexcept {
+    if (text.isEmpty()) return false;
+    for (const char c : text) {
+        if (c < '0' || c > '9') return false;
+    }
+    return true;
+}
+
+bool isAsciiAlphanumeric(QByteArrayView text) noexcept {
+    if (text.isEmpty()) return false;
+    for (const char c : text) {
+        if (!isAsciiWordChar(c) || c == '_') return false;
+    }
+    return true;
+}
+
+namespace {
+// `text` trimmed, without a leading "+" (a "-" stays: the readers below take it).
+QByteArrayView withoutPlus(QByteArrayView text) noexcept {
+    text = trimmed(text);
+    if (text.size() > 1 && text[0] == '+' && text[1] != '-') text = text.sliced(1);
+    return text;
+}
+} // namespace
+
+std::optional<qint64> readInteger(QByteArrayView text) noexcept {
+    text = withoutPlus(text);
+    const bool negative = text.startsWith('-');
+    if (!isAsciiDigits(negative ? text.sliced(1) : text)) return std::nullopt;
+    qint64 value = 0;
+    const auto [end, error] = std::from_chars(text.begin(), text.end(), value);
+    if (error != std::errc() || end != text.end()) return std::nullopt;
+    return value;
+}
+
+std::optional<double> readDecimal(QByteArrayView text) noexcept {
+    text = withoutPlus(text);
+    if (text.isEmpty()) return std::nullopt;
+    double value = 0;
+    const auto [end, error] =
+        std::from_chars(text.begin(), text.end(), value, std::chars_format::general);
+    if (error != std::errc() || end != text.end()) return std::nullopt;
+    return value;
 }
 
 } // namespace jel

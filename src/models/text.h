@@ -2,6 +2,7 @@
 
 #include <QByteArrayView>
 #include <cstring>
+#include <optional>
 
 namespace jel {
 
@@ -58,5 +59,16 @@ namespace jel {
     return text.size() >= prefix.size() &&
            memcmp(text.data(), prefix.data(), size_t(prefix.size())) == 0;
 }
+
+// Whether `text` is one or more ASCII digits and nothing else (the pattern ^\d+$).
+[[nodiscard]] bool isAsciiDigits(QByteArrayView text) noexcept;
+// Whether `text` is one or more ASCII letters and digits and nothing else (^[A-Za-z0-9]+$).
+[[nodiscard]] bool isAsciiAlphanumeric(QByteArrayView text) noexcept;
+// `text` read as an integer: optional white space, an optional sign, ASCII digits, optional white
+// space; none when it is not one or does not fit.
+[[nodiscard]] std::optional<qint64> readInteger(QByteArrayView text) noexcept;
+// `text` read as a decimal number, such as "7.5", "-2", "1e3" or ".5", with optional white space
+// around it and an optional sign; none when it is not one.
+[[nodiscard]] std::optional<double> readDecimal(QByteArrayView text) noexcept;
 
 } // namespace jel

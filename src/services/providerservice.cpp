@@ -1,7 +1,9 @@
 #include "providerservice.h"
 
+#include "accountaddress.h"
 #include "models/errors.h"
 #include "models/networkuri.h"
+#include "providermessages.h"
 #include "textdecoding.h"
 #include "worker.h"
 #include "xmltvparser.h"
@@ -10,9 +12,7 @@
 #include <QCoroSignal>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
-#include <QRegularExpression>
 #include <QTimer>
-#include <QUrlQuery>
 
 namespace jel {
 
@@ -144,23 +144,40 @@ QCoro::Task<QList<Programme>> ProviderService::guide(QString address) const {
 QUrl ProviderService::_api(const PlaylistSource &source, const std::optional<QString> &action,
                            const std::optional<QString> &seriesId,
                            const std::optional<QString> &vodId) {
-    static const QRegularExpression trailingSlashes(QStringLiteral("/+$"));
-    QUrl url = networkUri(source.url);
-    url.setPath(url.path(QUrl::FullyEncoded).remove(trailingSlashes) +
-                    QStringLiteral("/player_api.php"),
-                QUrl::TolerantMode);
-    // Form encoding: UTF-8, space as "+", every reserved character escaped.
-    const auto encode = [](const QString &text) {
-        return QString::fromLatin1(text.toUtf8().toPercentEncoding(" ").replace(' ', '+'));
-    };
-    QStringList query{QStringLiteral("username=") + encode(source.username),
-                      QStringLiteral("password=") + encode(source.password)};
-    if (action) query << QStringLiteral("action=") + encode(*action);
-    if (seriesId) query << QStringLiteral("series_id=") + encode(*seriesId);
-    if (vodId) query << QStringLiteral("vod_id=") + encode(*vodId);
-    url.setQuery(query.join(u'&'), QUrl::StrictMode);
-    url.setFragment(QString());
-    return url;
+    QueryItems query{{QStringLiteral("username"), source.username},
+                     {QStringLiteral("password"), source.password}};
+    if (action) query.append({QStringLiteral("action"), *action});
+    if (seriesId) query.append({QStringLiteral("series_id"), *seriesId});
+    if (vodId) query.append({QStringLiteral("vod_id"), *vodId});
+    return accountFileAddress(source, u"player_api.php", query);
+}
+
+QCoro::Task<JsonDocument> ProviderService::_json(PlaylistSource source,
+                                                 std::optional<QString> action,
+                                                 std::optional<QString> seriesId,
+                                                 std::optional<QString> vodId) const {
+    QUrl address;
+    try {
+        address = _api(source, action, seriesId, vodId);
+    } catch (const FormatError &) {
+        throw unreadableResponse();
+    }
+    QByteArray text = co_await _get(address, false, vodId.has_value());
+    auto decoding = onWorker([text = std::move(text)]() mutable {
+        try {
+            return JsonDocument::parse(std::move(text));
+        } catch (const FormatError &) {
+            throw unreadableResponse();
+        }
+    });
+    auto decoded = co_await decoding;
+    co_return decoded.take();
+}
+
+QString ProviderService::_stream(const PlaylistSource &source, QStringView kindSegment,
+                                 QStringView id, QStringView extension) {
+    return streamPrefix(source, kindSegment) +
+           pathSegment(id.toString() + u'.' + extension.toString());
 }
 
 } // namespace jel

@@ -1,25 +1,35 @@
 #pragma once
 
+#include "jsondocument.h"
+#include "models/catalogue.h"
+#include "models/moviedetails.h"
 #include "models/playlistsource.h"
 #include "models/programme.h"
 
 #include <QByteArray>
 #include <QCoroTask>
+#include <QFuture>
+#include <QList>
+#include <QPromise>
 #include <QString>
 #include <QUrl>
 #include <chrono>
 #include <optional>
+#include <utility>
 
 namespace jel {
 
 // Everything the player reads from the network, apart from the streams themselves: playlists,
 // player API answers and guides. Every download gets its own HTTP client, a size limit and an
 // overall time-out that depend on what it fetches, and every failure becomes one of a few
-// sentences for the user (ProviderException).
+// sentences for the user (ProviderException). Used from the interface thread only.
 class ProviderService {
 public:
     qint64 maxPlaylistBytes = qint64(256) << 20;
     qint64 maxGuideBytes = qint64(64) << 20;
+    // Movie information requests, pending or done, by cache key; oldest first. Holds at most
+    // 100, never a failed one, and is emptied by every load.
+    QList<std::pair<QString, QFuture<MovieDetails>>> detailsCache;
     qint64 maxMovieInformationBytes = qint64(4) << 20;
 
     // Time allowed to establish a connection, and for a whole transfer of each kind. Fields so
@@ -33,6 +43,18 @@ public:
     // UTF-8 text (decodeText). `metadata` wins over `guide`.
     QCoro::Task<QByteArray> _get(QUrl address, bool guide = false, bool metadata = false) const;
 
+    // The catalogue of a saved playlist: the parsed M3U playlist, or the live channels, movies
+    // and series of a provider account. Fails with FormatError (bad address or playlist) or
+    // ProviderException. Empties the details cache first.
+    QCoro::Task<Catalogue> load(PlaylistSource source);
+
+    // The playable episodes of a series of a provider account, season by season.
+    QCoro::Task<QList<MediaItem>> episodes(PlaylistSource source, MediaItem series) const;
+
+    // The details of a movie of an account, or of an M3U playlist that is an account's export;
+    // the empty details when there is nothing to ask. Requests are cached and shared.
+    QCoro::Task<MovieDetails> movieDetails(PlaylistSource source, MediaItem item);
+
     // The programmes of the XMLTV guide at `address`, sorted by start. Fails with FormatError for
     // a bad address or guide, or with the download's ProviderException.
     QCoro::Task<QList<Programme>> guide(QString address) const;
@@ -43,6 +65,22 @@ public:
                                    const std::optional<QString> &action = std::nullopt,
                                    const std::optional<QString> &seriesId = std::nullopt,
                                    const std::optional<QString> &vodId = std::nullopt);
+
+    // The player API answer `_api` names, decoded on a worker. Movie information (`vodId`) is
+    // fetched as such. Fails with ProviderException only.
+    QCoro::Task<JsonDocument> _json(PlaylistSource source, std::optional<QString> action = {},
+                                    std::optional<QString> seriesId = {},
+                                    std::optional<QString> vodId = {}) const;
+
+    // The playback address of an account's stream: base/kindSegment/username/password/id.ext.
+    // Throws FormatError when the source's address is not usable.
+    [[nodiscard]] static QString _stream(const PlaylistSource &source, QStringView kindSegment,
+                                         QStringView id, QStringView extension);
+
+private:
+    QCoro::Task<Catalogue> _loadAccount(PlaylistSource source) const;
+    QCoro::Task<> _fetchDetails(QPromise<MovieDetails> promise, PlaylistSource account,
+                                QString movieId, MediaItem item) const;
 };
 
 } // namespace jel

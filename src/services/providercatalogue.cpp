@@ -1,0 +1,112 @@
+// Loading a saved playlist into a catalogue: an M3U playlist, or the lists of a provider account.
+
+#include "accountaddress.h"
+#include "accountitems.h"
+#include "m3uparser.h"
+#include "models/errors.h"
+#include "models/networkuri.h"
+#include "providermessages.h"
+#include "providerservice.h"
+#include "worker.h"
+
+#include <QCoroFuture>
+
+namespace jel {
+
+namespace {
+
+ProviderException failure(const char *sentence) {
+    return ProviderException(QString::fromLatin1(sentence));
+}
+
+// The account check: an object whose "user_info" is an object with "auth" 1 and an active status.
+void checkAccount(const JsonValue &answer) {
+    const JsonValue user = answer["user_info"];
+    if (!answer.isObject() || !user.isObject() || user["auth"].scalarUtf8() != "1")
+        throw failure("The provider rejected these account details.");
+    if (user["status"].text().toLower() != u"active")
+        throw failure("This provider account is not active.");
+}
+
+// Reads one kind's answers into `items`. On a worker.
+QList<MediaItem> readKind(const AccountKind &kind, const PlaylistSource &source,
+                          const JsonDocument &categories, QByteArray streams,
+                          QList<MediaItem> items) {
+    const auto invalid = [] { return failure("The provider returned an invalid catalogue."); };
+    try {
+        if (!categories.root().isArray()) {
+            // Unreadable text takes precedence over the wrong kind of value.
+            JsonDocument::forEachElement(std::move(streams), [](const JsonValue &) {});
+            throw invalid();
+        }
+        AccountItems reader(source, kind, categories.root(), std::move(items));
+        const bool isArray = JsonDocument::forEachElement(
+            std::move(streams), [&](const JsonValue &element) { reader.add(element); });
+        if (!isArray) throw invalid();
+        return reader.take();
+    } catch (const FormatError &) {
+        throw unreadableResponse();
+    }
+}
+
+} // namespace
+
+QCoro::Task<Catalogue> ProviderService::load(PlaylistSource source) {
+    detailsCache.clear();
+    if (source.kind != SourceKind::m3u) co_return co_await _loadAccount(std::move(source));
+
+    const QUrl address = networkUri(source.url);
+    QByteArray text = co_await _get(address);
+    auto parsing = onWorker([text = std::move(text)] { return parseM3u(text); });
+    auto parsed = co_await parsing;
+    Catalogue catalogue = parsed.take();
+    if (!source.epgUrl.isEmpty()) catalogue.guideUrl = source.epgUrl;
+    co_return catalogue;
+}
+
+QCoro::Task<Catalogue> ProviderService::_loadAccount(PlaylistSource source) const {
+    (void)networkUri(source.url);
+    const JsonDocument account = co_await _json(source);
+    checkAccount(account.root());
+
+    QList<MediaItem> items;
+    for (const AccountKind &kind : accountKinds()) {
+        // Both lists of a kind are fetched together; the load waits for both.
+        auto categoriesRequest = _json(source, kind.categoryAction);
+        auto streamsRequest = _get(_api(source, kind.listAction));
+        std::exception_ptr error;
+        JsonDocument categories;
+        QByteArray streams;
+        try {
+            categories = co_await std::move(categoriesRequest);
+        } catch (...) {
+            error = std::current_exception();
+        }
+        try {
+            streams = co_await std::move(streamsRequest);
+        } catch (...) {
+            if (!error) error = std::current_exception();
+        }
+        if (error) std::rethrow_exception(error);
+
+        auto reading = onWorker([&kind, source, categories, streams = std::move(streams),
+                                 items = std::move(items)]() mutable {
+            return readKind(kind, source, categories, std::move(streams), std::move(items));
+        });
+        auto read = co_await reading;
+        items = read.take();
+    }
+    if (items.isEmpty()) throw failure("This account returned no playable content.");
+
+    Catalogue catalogue;
+    catalogue.items = std::make_shared<const QList<MediaItem>>(std::move(items));
+    catalogue.guideUrl = !source.epgUrl.isEmpty()
+                             ? source.epgUrl
+                             : accountFileAddress(source, u"xmltv.php",
+                                                  {{QStringLiteral("username"), source.username},
+                                                   {QStringLiteral("password"), source.password}})
+                                   .toString(QUrl::FullyEncoded);
+    co_return catalogue;
+}
+
+} // namespace jel
