@@ -5,6 +5,9 @@
 
 namespace jel {
 
+class JsonValue;
+class MediaItem;
+
 // Details of a movie or series. The empty value stands for "no details".
 struct MovieDetails {
     QString plot;
@@ -15,6 +18,10 @@ struct MovieDetails {
     QString image;
     std::optional<int> year;
     std::optional<double> rating; // 0–10
+
+    // The details in a provider's movie information answer ("get_vod_info"), with the item's
+    // year and rating where the answer has none. Defined with the provider service.
+    [[nodiscard]] static MovieDetails fromProvider(const JsonValue &answer, const MediaItem &item);
 
     [[nodiscard]] bool isEmpty() const { return *this == MovieDetails{}; }
     friend bool operator==(const MovieDetails &, const MovieDetails &) = default;

@@ -29,7 +29,12 @@ public:
     qint64 maxGuideBytes = qint64(64) << 20;
     // Movie information requests, pending or done, by cache key; oldest first. Holds at most
     // 100, never a failed one, and is emptied by every load.
-    QList<std::pair<QString, QFuture<MovieDetails>>> detailsCache;
+    struct CachedDetails {
+        QString key;
+        QFuture<MovieDetails> result;
+        quint64 request; // tells requests for one key apart
+    };
+    QList<CachedDetails> detailsCache;
     qint64 maxMovieInformationBytes = qint64(4) << 20;
 
     // Time allowed to establish a connection, and for a whole transfer of each kind. Fields so
@@ -78,6 +83,8 @@ public:
                                          QStringView id, QStringView extension);
 
 private:
+    quint64 m_detailsRequests = 0;
+
     QCoro::Task<Catalogue> _loadAccount(PlaylistSource source) const;
     QCoro::Task<> _fetchDetails(QPromise<MovieDetails> promise, PlaylistSource account,
                                 QString movieId, MediaItem item) const;
