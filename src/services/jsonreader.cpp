@@ -65,6 +65,7 @@ public:
         setKey(index, key, position);
         switch (checked(v.type())) {
         case ondemand::json_type::object: {
+            const Nesting nesting(m_depth);
             quint32 count = 0;
             for (auto member : checked(v.get_object())) {
                 auto field = checked(std::move(member));
@@ -75,6 +76,7 @@ public:
             return close(index, Type::object, count);
         }
         case ondemand::json_type::array: {
+            const Nesting nesting(m_depth);
             quint32 count = 0;
             for (auto element : checked(v.get_array())) {
                 auto inner = checked(std::move(element));
@@ -140,12 +142,24 @@ private:
         node.keyLengthAndType = quint32(key.size()) << 3;
     }
 
+    // Containers nest at most this deep, so hostile text cannot exhaust the stack.
+    static constexpr int maxDepth = 1024;
+    struct Nesting {
+        explicit Nesting(int &depth)
+            : m_depth(depth) {
+            if (++m_depth > maxDepth) throwUnreadableJson();
+        }
+        ~Nesting() { --m_depth; }
+        int &m_depth;
+    };
+
     struct Recent {
         quint32 offset = 0;
         size_t length = 0;
     };
     JsonDocument::Data &m_data;
     bool m_shareKeys;
+    int m_depth = 0;
     Recent m_recent[64]{};
 };
 

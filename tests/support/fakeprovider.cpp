@@ -1,6 +1,7 @@
 #include "fakeprovider.h"
 
 #include <QTcpSocket>
+#include <algorithm>
 #include <arpa/inet.h>
 #include <fcntl.h>
 #include <memory>
@@ -18,6 +19,8 @@ QByteArray reason(int status) {
         return "OK";
     case 204:
         return "No Content";
+    case 206:
+        return "Partial Content";
     case 401:
         return "Unauthorized";
     case 403:
@@ -31,12 +34,86 @@ QByteArray reason(int status) {
 
 } // namespace
 
-FakeProvider::FakeProvider() {
-    m_server.listen(QHostAddress::LocalHost);
-    connect(&m_server, &QTcpServer::newConnection, this, [this] {
-        while (QTcpSocket *socket = m_server.nextPendingConnection())
+QString Request::form(const QString &name) const {
+    QString raw = query.queryItemValue(name, QUrl::FullyEncoded);
+    return QUrl::fromPercentEncoding(raw.replace(u'+', u' ').toLatin1());
+}
+
+Response FakeAccount::json(const QByteArray &body) {
+    Response response;
+    response.body = body;
+    response.contentType = "application/json";
+    return response;
+}
+
+FakeProvider::FakeProvider()
+    : m_server(new QTcpServer(this)) {
+    m_server->listen(QHostAddress::LocalHost);
+    connect(m_server, &QTcpServer::newConnection, this, [this] {
+        while (QTcpSocket *socket = m_server->nextPendingConnection())
             serve(socket);
     });
+}
+
+void FakeProvider::serveAccount(FakeAccount account, const QString &base) {
+    const auto shared = std::make_shared<const FakeAccount>(std::move(account));
+    const auto loggedIn = [shared](const Request &request) {
+        return request.form(QStringLiteral("username")) == shared->username &&
+               request.form(QStringLiteral("password")) == shared->password;
+    };
+    route(base + QStringLiteral("/player_api.php"), [shared, loggedIn](const Request &request) {
+        if (!loggedIn(request)) return FakeAccount::json("{\"user_info\":{\"auth\":0}}");
+        QString key = request.form(QStringLiteral("action"));
+        for (const QString &id : {QStringLiteral("series_id"), QStringLiteral("vod_id")}) {
+            if (request.query.hasQueryItem(id)) key += u':' + request.form(id);
+        }
+        return shared->answers.value(key, FakeAccount::json("[]"));
+    });
+    const auto guarded = [loggedIn](const Response &response) {
+        return [loggedIn, response](const Request &request) {
+            if (loggedIn(request)) return response;
+            Response refused;
+            refused.status = 401;
+            return refused;
+        };
+    };
+    route(base + QStringLiteral("/get.php"), guarded(shared->playlist));
+    route(base + QStringLiteral("/xmltv.php"), guarded(shared->guide));
+}
+
+void FakeProvider::serveMedia(const QString &path, QByteArray bytes,
+                              const QByteArray &contentType) {
+    route(path, [bytes, contentType](const Request &request) {
+        Response response;
+        response.contentType = contentType;
+        response.headers.append({QByteArray("Accept-Ranges"), QByteArray("bytes")});
+        const QByteArray range = request.headers.value("range");
+        if (!range.startsWith("bytes=")) {
+            response.body = bytes;
+            return response;
+        }
+        const QList<QByteArray> bounds = range.mid(6).split('-');
+        const qint64 first = bounds.value(0).toLongLong();
+        qint64 last = bounds.value(1).isEmpty() ? bytes.size() - 1 : bounds.value(1).toLongLong();
+        last = std::min<qint64>(last, bytes.size() - 1);
+        if (first > last) {
+            response.status = 416;
+            response.headers.append(
+                {"Content-Range", "bytes */" + QByteArray::number(bytes.size())});
+            return response;
+        }
+        response.status = 206;
+        response.body = bytes.mid(first, last - first + 1);
+        response.headers.append(
+            {QByteArray("Content-Range"), "bytes " + QByteArray::number(first) + '-' +
+                                              QByteArray::number(last) + '/' +
+                                              QByteArray::number(bytes.size())});
+        return response;
+    });
+}
+
+QString FakeProvider::base() const {
+    return QStringLiteral("http://127.0.0.1:%1").arg(m_server->serverPort());
 }
 
 void FakeProvider::route(const QString &path, Response response) {
@@ -44,8 +121,7 @@ void FakeProvider::route(const QString &path, Response response) {
 }
 
 QUrl FakeProvider::url(const QString &pathAndQuery) const {
-    return QUrl(
-        QStringLiteral("http://127.0.0.1:%1%2").arg(m_server.serverPort()).arg(pathAndQuery));
+    return QUrl(base() + pathAndQuery);
 }
 
 void FakeProvider::serve(QTcpSocket *socket) {

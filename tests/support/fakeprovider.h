@@ -17,6 +17,9 @@ struct Request {
     QString path;
     QUrlQuery query;
     QHash<QByteArray, QByteArray> headers; // names in lower case
+
+    // A query parameter form-decoded ("+" is a space), as a server reads it.
+    [[nodiscard]] QString form(const QString &name) const;
 };
 
 // What the fake provider answers, including the ways real providers misbehave.
@@ -33,7 +36,23 @@ struct Response {
     bool closeAfterStall = false;    // close the connection where the body stalls
 };
 
-// An HTTP/1.1 server on 127.0.0.1 for tests: routes by path; unknown paths answer 404.
+// A provider account: what its player API answers per action, its get.php playlist and its
+// xmltv.php guide. Requests with other credentials get the answer panels give to a wrong login.
+struct FakeAccount {
+    QString username = QStringLiteral("user");
+    QString password = QStringLiteral("pass");
+    // By action ("" for the account check), or "action:id" for get_series_info and get_vod_info
+    // (the series_id or vod_id). Actions not listed answer "[]".
+    QHash<QString, Response> answers{
+        {QString(), json("{\"user_info\":{\"auth\":1,\"status\":\"Active\"}}")}};
+    Response playlist = json("#EXTM3U\n"); // get.php
+    Response guide = json("<tv/>");        // xmltv.php
+
+    static Response json(const QByteArray &body);
+};
+
+// An HTTP/1.1 server on 127.0.0.1 for tests: routes by path; unknown paths answer 404. Can be
+// moved to a thread of its own (for benchmarks) once its routes are set.
 class FakeProvider : public QObject {
     Q_OBJECT
 
@@ -43,6 +62,13 @@ public:
     FakeProvider();
     void route(const QString &path, Handler handler) { m_routes.insert(path, std::move(handler)); }
     void route(const QString &path, Response response);
+    // Serves `account` under `base` ("/panel" gives /panel/player_api.php, /panel/get.php …).
+    void serveAccount(FakeAccount account, const QString &base = QString());
+    // Serves `bytes` at `path` with byte ranges ("Range: bytes=a-b"), as media servers do.
+    void serveMedia(const QString &path, QByteArray bytes,
+                    const QByteArray &contentType = "video/mp2t");
+    // The address of the server without a trailing "/", such as http://127.0.0.1:4242.
+    [[nodiscard]] QString base() const;
     [[nodiscard]] QUrl url(const QString &pathAndQuery = QStringLiteral("/")) const;
     [[nodiscard]] const QList<Request> &requests() const { return m_requests; }
 
@@ -50,7 +76,7 @@ private:
     void serve(QTcpSocket *socket);
     static void answer(QTcpSocket *socket, const Response &response);
 
-    QTcpServer m_server;
+    QTcpServer *m_server; // a child, so it moves with the provider
     QHash<QString, Handler> m_routes;
     QList<Request> m_requests;
 };

@@ -29,12 +29,6 @@ Response body(const QByteArray &bytes) {
     return response;
 }
 
-// Form decoding as a server does it: "+" is a space, then escapes.
-QString formValue(const QUrlQuery &query, const QString &key) {
-    QString raw = query.queryItemValue(key, QUrl::FullyEncoded);
-    return QUrl::fromPercentEncoding(raw.replace(u'+', u' ').toLatin1());
-}
-
 } // namespace
 
 class TestTransport : public QObject {
@@ -246,11 +240,10 @@ private Q_SLOTS:
                                                QStringLiteral("42"), std::nullopt);
         QCOMPARE(get(ProviderService(), url).error, QString());
         const test::Request &request = provider.requests().value(0);
-        QCOMPARE(formValue(request.query, QStringLiteral("username")), source.username);
-        QCOMPARE(formValue(request.query, QStringLiteral("password")), source.password);
-        QCOMPARE(formValue(request.query, QStringLiteral("action")),
-                 QStringLiteral("get_series_info"));
-        QCOMPARE(formValue(request.query, QStringLiteral("series_id")), QStringLiteral("42"));
+        QCOMPARE(request.form(QStringLiteral("username")), source.username);
+        QCOMPARE(request.form(QStringLiteral("password")), source.password);
+        QCOMPARE(request.form(QStringLiteral("action")), QStringLiteral("get_series_info"));
+        QCOMPARE(request.form(QStringLiteral("series_id")), QStringLiteral("42"));
         QVERIFY(!request.query.hasQueryItem(QStringLiteral("vod_id")));
         QVERIFY(url.query(QUrl::FullyEncoded)
                     .startsWith(QStringLiteral("username=a+b%26c%3Dd%2Be&password=")));
