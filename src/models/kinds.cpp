@@ -12,6 +12,13 @@ std::optional<SourceKind> sourceKindFromName(QStringView name) {
     return std::nullopt;
 }
 
+std::optional<ContentKind> contentKindFromName(QStringView name) {
+    for (const ContentKind kind : {ContentKind::live, ContentKind::movie, ContentKind::series}) {
+        if (name == contentKindName(kind)) return kind;
+    }
+    return std::nullopt;
+}
+
 QString contentKindName(ContentKind kind) {
     switch (kind) {
     case ContentKind::live:

@@ -12,6 +12,7 @@ enum class LibrarySort { provider, az, za, recent, rating, year };
 [[nodiscard]] QString sourceKindName(SourceKind kind);
 [[nodiscard]] std::optional<SourceKind> sourceKindFromName(QStringView name);
 [[nodiscard]] QString contentKindName(ContentKind kind);
+[[nodiscard]] std::optional<ContentKind> contentKindFromName(QStringView name);
 // The text shown in the library's sort selector.
 [[nodiscard]] QString label(LibrarySort sort);
 

@@ -28,6 +28,25 @@ Run inspect(const QStringList &args, const QByteArray &fileContent) {
     return {process.exitCode(), process.readAllStandardOutput()};
 }
 
+// Runs jel-inspect while this test's event loop keeps the fake provider answering.
+Run inspectOnline(const QStringList &args, const QByteArray &input = {}) {
+    QProcess process;
+    QEventLoop loop;
+    QObject::connect(&process, &QProcess::finished, &loop, &QEventLoop::quit);
+    process.start(QStringLiteral(JEL_INSPECT), args);
+    process.write(input);
+    process.closeWriteChannel();
+    loop.exec();
+    return {process.exitCode(), process.readAllStandardOutput()};
+}
+
+QString writeFile(const QTemporaryDir &dir, const QString &name, const QByteArray &content) {
+    const QString path = dir.filePath(name);
+    QFile file(path);
+    if (file.open(QIODevice::WriteOnly)) file.write(content);
+    return path;
+}
+
 QJsonObject json(const QByteArray &out) {
     QJsonParseError error{};
     const QJsonDocument document = QJsonDocument::fromJson(out, &error);
@@ -53,7 +72,9 @@ private Q_SLOTS:
         const QJsonArray items = root.value("items").toArray();
         QCOMPARE(items.size(), 1);
         const QJsonObject item = items[0].toObject();
-        QCOMPARE(item.keys().size(), 8);
+        QCOMPARE(item.keys().size(), 13);
+        for (const char *absent : {"seriesId", "streamId", "added", "year", "rating"})
+            QVERIFY(item.value(absent).isNull());
         QCOMPARE(item.value("id").toString().size(), 64);
         QCOMPARE(item.value("name").toString(),
                  QString::fromUtf8("Caf\xEF\xBF\xBD")); // malformed byte replaced
@@ -137,6 +158,78 @@ private Q_SLOTS:
         QCOMPARE(process.exitCode(), 1);
         QCOMPARE(json(process.readAllStandardOutput()).value("error").toString(),
                  QStringLiteral("The provider is unavailable. Try again later."));
+    }
+
+    void providerCommands() {
+        jel::test::FakeProvider provider;
+        jel::test::FakeAccount account;
+        account.password = QStringLiteral("s3cret pass");
+        account.answers.insert(
+            QStringLiteral("get_vod_streams"),
+            jel::test::FakeAccount::json("[{\"stream_id\":42,\"name\":\"Heat\",\"rating\":\"7.5\","
+                                         "\"year\":\"1995\",\"added\":\"17\"}]"));
+        account.answers.insert(
+            QStringLiteral("get_series"),
+            jel::test::FakeAccount::json("[{\"series_id\":7,\"name\":\"The Wire\"}]"));
+        account.answers.insert(
+            QStringLiteral("get_series_info:7"),
+            jel::test::FakeAccount::json(
+                "{\"episodes\":{\"1\":[{\"id\":\"70\",\"episode_num\":1,\"title\":\"Pilot\"}]}}"));
+        account.answers.insert(QStringLiteral("get_vod_info:42"),
+                               jel::test::FakeAccount::json(
+                                   "{\"info\":{\"plot\":\"A heist.\",\"duration_secs\":600}}"));
+        provider.serveAccount(account);
+
+        // Inline, with the password on standard input.
+        const Run inline_ =
+            inspectOnline({"load", "xtream", provider.base(), "user", "--json"}, "s3cret pass\n");
+        QCOMPARE(inline_.exitCode, 0);
+        const QJsonArray items = json(inline_.out).value("items").toArray();
+        QCOMPARE(items.size(), 2);
+        const QJsonObject heat = items[0].toObject();
+        QCOMPARE(heat.value("streamId").toString(), QStringLiteral("42"));
+        QVERIFY(heat.value("seriesId").isNull());
+        QCOMPARE(heat.value("rating").toDouble(), 7.5);
+        QCOMPARE(heat.value("year").toInteger(), 1995);
+        QCOMPARE(heat.value("added").toInteger(), 17);
+        QCOMPARE(heat.value("url").toString(),
+                 provider.base() + QStringLiteral("/movie/user/s3cret%20pass/42.mp4"));
+        QCOMPARE(json(inline_.out).value("guideUrl").toString(),
+                 provider.base() + QStringLiteral("/xmltv.php?username=user&password=s3cret+pass"));
+
+        // The same account from a stored source, then its series and movie.
+        QTemporaryDir dir;
+        const QString source = writeFile(
+            dir, QStringLiteral("source.json"),
+            "{\"name\":\"Mine\",\"kind\":\"xtream\",\"url\":\"" + provider.base().toUtf8() +
+                "\",\"username\":\"user\",\"password\":\"s3cret pass\",\"epgUrl\":\"\"}");
+        const Run stored = inspectOnline({"load", source, "--json"});
+        QCOMPARE(stored.out, inline_.out);
+        const QString series = writeFile(
+            dir, QStringLiteral("series.json"),
+            QJsonDocument(json(stored.out).value("items").toArray()[1].toObject()).toJson());
+        const Run episodes = inspectOnline({"episodes", source, series, "--json"});
+        QCOMPARE(episodes.exitCode, 0);
+        const QJsonObject pilot = json(episodes.out).value("items").toArray()[0].toObject();
+        QCOMPARE(pilot.keys(), (QStringList{"group", "id", "logo", "name", "url"}));
+        QCOMPARE(pilot.value("name").toString(),
+                 QString::fromUtf8("S1 \xC2\xB7 E1 \xE2\x80\x94 Pilot"));
+        const QString movie =
+            writeFile(dir, QStringLiteral("movie.json"), QJsonDocument(heat).toJson());
+        const Run details = inspectOnline({"details", source, movie, "--json"});
+        QCOMPARE(details.exitCode, 0);
+        const QJsonObject read = json(details.out);
+        QCOMPARE(read.value("plot").toString(), QStringLiteral("A heist."));
+        QCOMPARE(read.value("runtime").toString(), QStringLiteral("10 min"));
+        QCOMPARE(read.value("year").toInteger(), 1995); // the item's
+        QCOMPARE(read.value("rating").toDouble(), 7.5);
+
+        // A wrong password is the provider's refusal, as the player would show it.
+        const Run refused =
+            inspectOnline({"load", "xtream", provider.base(), "user", "--json"}, "wrong\n");
+        QCOMPARE(refused.exitCode, 1);
+        QCOMPARE(json(refused.out).value("error").toString(),
+                 QStringLiteral("The provider rejected these account details."));
     }
 
     void summary() {

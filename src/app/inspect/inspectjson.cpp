@@ -1,10 +1,28 @@
 #include "inspectjson.h"
 
+#include "models/errors.h"
 #include "models/jsontext.h"
+#include "models/stableid.h"
+
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QLocale>
 
 namespace jel {
 
 namespace {
+
+void appendNumber(QByteArray &out, std::optional<double> number) {
+    out += number ? QByteArray::number(*number, 'g', QLocale::FloatingPointShortest) : "null";
+}
+
+void appendText(QByteArray &out, const std::optional<QString> &text) {
+    if (text)
+        appendJsonString(out, *text);
+    else
+        out += "null";
+}
 
 void appendItem(QByteArray &out, const MediaItem &item) {
     const auto member = [&out](const char *name) {
@@ -26,6 +44,16 @@ void appendItem(QByteArray &out, const MediaItem &item) {
     appendJsonString(out, item.logo());
     member(",\"epgId\"");
     appendJsonString(out, item.epgId());
+    member(",\"seriesId\"");
+    appendText(out, item.seriesId());
+    member(",\"streamId\"");
+    appendText(out, item.streamId());
+    member(",\"added\"");
+    out += item.added() ? QByteArray::number(*item.added()) : "null";
+    member(",\"year\"");
+    out += item.year() ? QByteArray::number(*item.year()) : "null";
+    member(",\"rating\"");
+    appendNumber(out, item.rating());
     member(",\"headers\"");
     out += '{';
     for (qsizetype i = 0; i < item.headers().size(); ++i) {
@@ -73,6 +101,102 @@ QByteArray errorJson(const QString &sentence) {
     appendJsonString(out, sentence);
     out += "}\n";
     return out;
+}
+
+QByteArray episodesJson(const QList<MediaItem> &episodes) {
+    QByteArray out = "{\"items\":[";
+    for (qsizetype i = 0; i < episodes.size(); ++i) {
+        const MediaItem &e = episodes[i];
+        out += i > 0 ? ",{\"id\":" : "{\"id\":";
+        appendJsonString(out, e.id());
+        out += ",\"name\":";
+        appendJsonString(out, e.nameUtf8());
+        out += ",\"url\":";
+        appendJsonString(out, e.urlUtf8());
+        out += ",\"group\":";
+        appendJsonString(out, e.group());
+        out += ",\"logo\":";
+        appendJsonString(out, e.logo());
+        out += '}';
+    }
+    out += "]}\n";
+    return out;
+}
+
+QByteArray detailsJson(const MovieDetails &details) {
+    QByteArray out = "{";
+    const std::pair<const char *, const QString *> texts[] = {
+        {"plot", &details.plot}, {"genre", &details.genre},     {"director", &details.director},
+        {"cast", &details.cast}, {"runtime", &details.runtime}, {"image", &details.image}};
+    for (const auto &[name, text] : texts) {
+        out += out.size() > 1 ? ",\"" : "\"";
+        out += name;
+        out += "\":";
+        appendJsonString(out, *text);
+    }
+    out += ",\"year\":";
+    out += details.year ? QByteArray::number(*details.year) : "null";
+    out += ",\"rating\":";
+    appendNumber(out, details.rating);
+    out += "}\n";
+    return out;
+}
+
+namespace {
+
+QJsonObject objectOf(const QByteArray &json, const char *what) {
+    QJsonParseError error{};
+    const QJsonDocument document = QJsonDocument::fromJson(json, &error);
+    if (error.error != QJsonParseError::NoError || !document.isObject())
+        throw FormatError(QStringLiteral("The %1 file is not a JSON object.").arg(what));
+    return document.object();
+}
+
+std::optional<QByteArray> optionalText(const QJsonObject &object, const char *key) {
+    const QJsonValue value = object.value(QLatin1String(key));
+    if (value.isString()) return value.toString().toUtf8();
+    return std::nullopt;
+}
+
+} // namespace
+
+MediaItem itemFromJson(const QByteArray &json) {
+    const QJsonObject object = objectOf(json, "item");
+    const auto digest = digestFromHex(object.value(QLatin1String("id")).toString());
+    const auto kind = contentKindFromName(object.value(QLatin1String("kind")).toString());
+    if (!digest || !kind)
+        throw FormatError(QStringLiteral("The item needs an \"id\" and a \"kind\"."));
+    const QByteArray name = object.value(QLatin1String("name")).toString().toUtf8();
+    const QByteArray url = object.value(QLatin1String("url")).toString().toUtf8();
+    const QByteArray logo = object.value(QLatin1String("logo")).toString().toUtf8();
+    const QByteArray epgId = object.value(QLatin1String("epgId")).toString().toUtf8();
+    const auto seriesId = optionalText(object, "seriesId");
+    const auto streamId = optionalText(object, "streamId");
+    MediaItem::Fields fields;
+    fields.id = *digest;
+    fields.name = name;
+    fields.url = url;
+    fields.kind = *kind;
+    if (const QJsonValue group = object.value(QLatin1String("group")); group.isString())
+        fields.group = group.toString();
+    fields.logo = logo;
+    fields.epgId = epgId;
+    if (seriesId) fields.seriesId = QByteArrayView(*seriesId);
+    if (streamId) fields.streamId = QByteArrayView(*streamId);
+    if (const QJsonValue added = object.value(QLatin1String("added")); added.isDouble())
+        fields.added = qint64(added.toDouble());
+    if (const QJsonValue year = object.value(QLatin1String("year")); year.isDouble())
+        fields.year = year.toInt();
+    if (const QJsonValue rating = object.value(QLatin1String("rating")); rating.isDouble())
+        fields.rating = rating.toDouble();
+    const QJsonObject headers = object.value(QLatin1String("headers")).toObject();
+    for (auto it = headers.begin(); it != headers.end(); ++it)
+        fields.headers.append({it.key(), it.value().toString()});
+    return MediaItem(fields);
+}
+
+PlaylistSource sourceFromJson(const QByteArray &json) {
+    return PlaylistSource::fromJson(objectOf(json, "source"));
 }
 
 } // namespace jel

@@ -1,6 +1,8 @@
 // jel-inspect: shows what a playlist or guide contains, using the player's own parsers.
 
 #include "inspectjson.h"
+#include "inspectoutput.h"
+#include "inspectprovider.h"
 #include "models/errors.h"
 #include "services/m3uparser.h"
 #include "services/providerservice.h"
@@ -14,7 +16,6 @@
 #include <QSet>
 #include <cstdio>
 #include <functional>
-#include <sys/resource.h>
 #if defined(__GLIBC__)
 #include <malloc.h>
 #endif
@@ -23,15 +24,15 @@ using namespace jel;
 
 namespace {
 
-const char usage[] = "usage: jel-inspect m3u FILE [--json]\n"
-                     "       jel-inspect xmltv FILE [--json]\n"
-                     "       jel-inspect guide URL [--json]\n";
-
-double peakMiB() {
-    rusage usage{};
-    getrusage(RUSAGE_SELF, &usage);
-    return double(usage.ru_maxrss) / 1024.0;
-}
+const char usage[] =
+    "usage: jel-inspect m3u FILE [--json]\n"
+    "       jel-inspect xmltv FILE [--json]\n"
+    "       jel-inspect guide URL [--json]\n"
+    "       jel-inspect load SOURCE.json [--json]\n"
+    "       jel-inspect load m3u URL [--epg URL] [--json]\n"
+    "       jel-inspect load xtream URL USER [--epg URL] [--json]   (password on standard input)\n"
+    "       jel-inspect episodes SOURCE.json SERIES.json [--json]\n"
+    "       jel-inspect details SOURCE.json ITEM.json [--json]\n";
 
 // Bytes the allocator holds for the program right now; 0 where that is not known.
 double heapMiB() {
@@ -41,10 +42,6 @@ double heapMiB() {
 #else
     return 0;
 #endif
-}
-
-void write(const QByteArray &bytes) {
-    std::fwrite(bytes.constData(), 1, size_t(bytes.size()), stdout);
 }
 
 struct Timed {
@@ -100,15 +97,6 @@ void printGuideCounts(const QList<Programme> &programmes) {
                 qlonglong(channels.size()));
 }
 
-// Shows the sentence of a failure and gives the exit code.
-int failed(const QString &sentence, bool json) {
-    if (json)
-        write(errorJson(sentence));
-    else
-        std::fprintf(stderr, "%s\n", qPrintable(sentence));
-    return 1;
-}
-
 int inspectXmltv(const QByteArray &text, bool json) {
     QList<Programme> programmes;
     const Timed t = timed([&] { programmes = parseXmltv(text); });
@@ -151,6 +139,11 @@ int main(int argc, char *argv[]) {
     for (int i = 1; i < argc; ++i)
         args << QString::fromLocal8Bit(argv[i]);
     const bool json = args.removeAll(QStringLiteral("--json")) > 0;
+    if (isProviderCommand(args)) {
+        if (const int code = QCoro::waitFor(inspectProvider(args, json)); code != 2) return code;
+        std::fputs(usage, stderr);
+        return 2;
+    }
     if (args.size() != 2 || (args[0] != u"m3u" && args[0] != u"xmltv" && args[0] != u"guide")) {
         std::fputs(usage, stderr);
         return 2;

@@ -1,0 +1,28 @@
+#include "inspectoutput.h"
+
+#include "inspectjson.h"
+
+#include <cstdio>
+#include <sys/resource.h>
+
+namespace jel {
+
+void write(const QByteArray &bytes) {
+    std::fwrite(bytes.constData(), 1, size_t(bytes.size()), stdout);
+}
+
+int failed(const QString &sentence, bool json) {
+    if (json)
+        write(errorJson(sentence));
+    else
+        std::fprintf(stderr, "%s\n", qPrintable(sentence));
+    return 1;
+}
+
+double peakMiB() {
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return double(usage.ru_maxrss) / 1024.0;
+}
+
+} // namespace jel

@@ -1,0 +1,15 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+
+namespace jel {
+
+// Writes `bytes` to standard output as they are.
+void write(const QByteArray &bytes);
+// Shows the sentence of a failure (as {"error": …} with --json) and gives the exit code, 1.
+int failed(const QString &sentence, bool json);
+// The most memory the program has held so far, in MiB.
+[[nodiscard]] double peakMiB();
+
+} // namespace jel
