@@ -137,4 +137,106 @@ QByteArray generateGuide(qsizetype bytes) {
     return out;
 }
 
+namespace {
+
+// A name with some accented letters, escaped as PHP does.
+QByteArray phpName(Random &random, int number) {
+    QByteArray name = words[random.below(14)];
+    name += ' ';
+    name += words[random.below(14)];
+    if (random.percent(30)) name += " \\u00e9t\\u00e9";
+    name += ' ';
+    name += QByteArray::number(number);
+    return name;
+}
+
+QByteArray categories(const char *prefix, int count) {
+    QByteArray out = "[";
+    for (int i = 1; i <= count; ++i) {
+        if (i > 1) out += ',';
+        out += "{\"category_id\":\"" + QByteArray::number(i) + "\",\"category_name\":\"" + prefix +
+               ' ' + countries[i % 10] + " | " + QByteArray::number(i) + "\",\"parent_id\":0}";
+    }
+    return out + ']';
+}
+
+} // namespace
+
+QHash<QString, QByteArray> generateAccount(int live, int movies, int series) {
+    Random random(4242);
+    QHash<QString, QByteArray> answers;
+    answers.insert(QString(),
+                   "{\"user_info\":{\"username\":\"user\",\"password\":\"pass\",\"message\":\"\","
+                   "\"auth\":1,\"status\":\"Active\",\"exp_date\":\"1893456000\","
+                   "\"is_trial\":\"0\",\"active_cons\":\"0\",\"max_connections\":\"1\","
+                   "\"allowed_output_formats\":[\"m3u8\",\"ts\"]},\"server_info\":{\"url\":"
+                   "\"127.0.0.1\",\"port\":\"80\",\"server_protocol\":\"http\"}}");
+    answers.insert(QStringLiteral("get_live_categories"), categories("Live", 300));
+    answers.insert(QStringLiteral("get_vod_categories"), categories("Movies", 120));
+    answers.insert(QStringLiteral("get_series_categories"), categories("Series", 60));
+
+    QByteArray out;
+    out.reserve(qsizetype(live) * 420);
+    out += '[';
+    for (int i = 1; i <= live; ++i) {
+        if (i > 1) out += ',';
+        const QByteArray id = QByteArray::number(i);
+        out += "{\"num\":" + id + ",\"name\":\"" + countries[i % 10] + ": " + phpName(random, i) +
+               " HD\",\"stream_type\":\"live\",\"stream_id\":" + id +
+               ",\"stream_icon\":\"http:\\/\\/logos.example.com\\/live\\/" + id +
+               ".png\",\"epg_channel_id\":\"ch" + id + ".example\",\"added\":\"" +
+               QByteArray::number(1500000000 + i) + "\",\"is_adult\":\"0\",\"category_id\":\"" +
+               QByteArray::number(1 + random.below(300)) + "\",\"category_ids\":[" +
+               QByteArray::number(1 + random.below(300)) +
+               "],\"custom_sid\":\"\",\"tv_archive\":0,\"direct_source\":\"\","
+               "\"tv_archive_duration\":0}";
+    }
+    answers.insert(QStringLiteral("get_live_streams"), out + ']');
+
+    out.clear();
+    out += '[';
+    for (int i = 1; i <= movies; ++i) {
+        if (i > 1) out += ',';
+        const QByteArray id = QByteArray::number(1000000 + i);
+        out += "{\"num\":" + QByteArray::number(i) + ",\"name\":\"" + phpName(random, i) + " (" +
+               QByteArray::number(1960 + random.below(65)) +
+               ")\",\"stream_type\":\"movie\",\"stream_id\":" + id +
+               ",\"stream_icon\":\"https:\\/\\/image.example.org\\/t\\/p\\/w600\\/" + id +
+               ".jpg\",\"rating\":\"" + QByteArray::number(random.below(100) / 10.0) +
+               "\",\"rating_5based\":" + QByteArray::number(random.below(50) / 10.0) +
+               ",\"added\":\"" + QByteArray::number(1600000000 + i) +
+               "\",\"is_adult\":\"0\",\"category_id\":\"" +
+               QByteArray::number(1 + random.below(120)) + "\",\"category_ids\":[" +
+               QByteArray::number(1 + random.below(120)) + "],\"container_extension\":\"" +
+               (random.percent(70) ? "mkv" : "mp4") +
+               "\",\"custom_sid\":null,\"direct_source\":\"\"}";
+    }
+    answers.insert(QStringLiteral("get_vod_streams"), out + ']');
+
+    out.clear();
+    out += '[';
+    for (int i = 1; i <= series; ++i) {
+        if (i > 1) out += ',';
+        const QByteArray id = QByteArray::number(i);
+        out += "{\"num\":" + id + ",\"name\":\"" + phpName(random, i) + "\",\"series_id\":" + id +
+               ",\"cover\":\"https:\\/\\/image.example.org\\/t\\/p\\/w600\\/s" + id +
+               ".jpg\",\"plot\":\"A family \\u2014 and a secret \\u2014 in the city of " +
+               words[random.below(14)] +
+               ".\",\"cast\":\"Someone, Someone Else\",\"director\":\"A. Director\","
+               "\"genre\":\"" +
+               genres[random.below(6)] + "\",\"releaseDate\":\"" +
+               QByteArray::number(1990 + random.below(35)) + "-01-01\",\"last_modified\":\"" +
+               QByteArray::number(1650000000 + i) + "\",\"rating\":\"" +
+               QByteArray::number(random.below(100) / 10.0) +
+               "\",\"rating_5based\":3.5,\"backdrop_path\":[\"https:\\/\\/image.example.org\\/b" +
+               id +
+               ".jpg\"],\"youtube_trailer\":\"\",\"episode_run_time\":\"45\","
+               "\"category_id\":\"" +
+               QByteArray::number(1 + random.below(60)) + "\",\"category_ids\":[" +
+               QByteArray::number(1 + random.below(60)) + "]}";
+    }
+    answers.insert(QStringLiteral("get_series"), out + ']');
+    return answers;
+}
+
 } // namespace jel::bench

@@ -1,6 +1,8 @@
 #pragma once
 
 #include <QByteArray>
+#include <QHash>
+#include <QString>
 
 namespace jel::bench {
 
@@ -12,5 +14,10 @@ namespace jel::bench {
 // A deterministic XMLTV guide of about `bytes` bytes: 1 000 channels, programmes with
 // entities, CDATA descriptions and titles in two languages.
 [[nodiscard]] QByteArray generateGuide(qsizetype bytes);
+
+// The player API answers of a deterministic provider account, by action ("" for the account
+// check), written as PHP writes JSON ("\/" and "\uXXXX" escapes): `live` channels, `movies`
+// and `series` with realistic members, in 300, 120 and 60 categories.
+[[nodiscard]] QHash<QString, QByteArray> generateAccount(int live, int movies, int series);
 
 } // namespace jel::bench

@@ -16,9 +16,6 @@
 #include <QSet>
 #include <cstdio>
 #include <functional>
-#if defined(__GLIBC__)
-#include <malloc.h>
-#endif
 
 using namespace jel;
 
@@ -33,16 +30,6 @@ const char usage[] =
     "       jel-inspect load xtream URL USER [--epg URL] [--json]   (password on standard input)\n"
     "       jel-inspect episodes SOURCE.json SERIES.json [--json]\n"
     "       jel-inspect details SOURCE.json ITEM.json [--json]\n";
-
-// Bytes the allocator holds for the program right now; 0 where that is not known.
-double heapMiB() {
-#if defined(__GLIBC__)
-    const struct mallinfo2 info = mallinfo2();
-    return double(info.uordblks + info.hblkhd) / (1024.0 * 1024.0);
-#else
-    return 0;
-#endif
-}
 
 struct Timed {
     double ms = 0;

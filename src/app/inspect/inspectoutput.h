@@ -11,5 +11,7 @@ void write(const QByteArray &bytes);
 int failed(const QString &sentence, bool json);
 // The most memory the program has held so far, in MiB.
 [[nodiscard]] double peakMiB();
+// The memory the allocator holds for the program right now, in MiB; 0 where that is not known.
+[[nodiscard]] double heapMiB();
 
 } // namespace jel

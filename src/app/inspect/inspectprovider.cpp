@@ -54,7 +54,7 @@ std::optional<PlaylistSource> sourceOf(QStringList args) {
     return std::nullopt;
 }
 
-void printCatalogue(const Catalogue &catalogue, qint64 ms) {
+void printCatalogue(const Catalogue &catalogue, qint64 ms, double heldMiB) {
     qsizetype byKind[3] = {0, 0, 0};
     QSet<QString> groups;
     for (const MediaItem &item : *catalogue.items) {
@@ -67,9 +67,11 @@ void printCatalogue(const Catalogue &catalogue, qint64 ms) {
     std::printf("Groups: %lld\n", qlonglong(groups.size()));
     std::printf("Guide: %s\n",
                 catalogue.guideUrl.isEmpty() ? "(none)" : qPrintable(catalogue.guideUrl));
-    std::printf("Load: %lld ms (%.0f items/s)\nPeak memory: %.1f MiB\n", qlonglong(ms),
-                double(catalogue.items->size()) * 1000.0 / double(std::max<qint64>(ms, 1)),
-                peakMiB());
+    const double items = double(std::max<qsizetype>(catalogue.items->size(), 1));
+    std::printf("Load: %lld ms (%.0f items/s)\n", qlonglong(ms),
+                items * 1000.0 / double(std::max<qint64>(ms, 1)));
+    std::printf("Catalogue memory: %.1f MiB (%.1f MiB per 100 000 items)\nPeak memory: %.1f MiB\n",
+                heldMiB, heldMiB * 100'000 / items, peakMiB());
 }
 
 void printDetails(const MovieDetails &details) {
@@ -100,11 +102,12 @@ QCoro::Task<int> inspectProvider(QStringList args, bool json) {
         if (args[0] == u"load") {
             const auto source = sourceOf(args);
             if (!source) co_return 2;
+            const double heapBefore = heapMiB();
             const Catalogue catalogue = co_await service.load(*source);
             if (json)
                 write(catalogueJson(catalogue));
             else
-                printCatalogue(catalogue, timer.elapsed());
+                printCatalogue(catalogue, timer.elapsed(), heapMiB() - heapBefore);
             co_return 0;
         }
         if (args.size() != 3) co_return 2;
