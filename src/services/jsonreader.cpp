@@ -142,8 +142,9 @@ private:
         node.keyLengthAndType = quint32(key.size()) << 3;
     }
 
-    // Containers nest at most this deep, so hostile text cannot exhaust the stack.
-    static constexpr int maxDepth = 1024;
+    // Containers nest at most this deep, so hostile text cannot exhaust the stack; the reader
+    // itself allows a little more (1024).
+    static constexpr int maxDepth = 1000;
     struct Nesting {
         explicit Nesting(int &depth)
             : m_depth(depth) {

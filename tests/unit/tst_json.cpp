@@ -133,6 +133,7 @@ private Q_SLOTS:
         const qsizetype depth = 100000; // far beyond any real answer
         QVERIFY(!decodes(QByteArray(depth, '[') + QByteArray(depth, ']')));
         QVERIFY(decodes(QByteArray(1000, '[') + QByteArray(1000, ']')));
+        QVERIFY(!decodes(QByteArray(1001, '[') + QByteArray(1001, ']')));
     }
 };
 
