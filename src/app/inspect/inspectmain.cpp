@@ -60,18 +60,7 @@ int inspectM3u(const QByteArray &text, bool json) {
         write(catalogueJson(catalogue));
         return 0;
     }
-    qsizetype byKind[3] = {0, 0, 0};
-    QSet<QString> groups;
-    for (const MediaItem &item : *catalogue.items) {
-        ++byKind[int(item.kind())];
-        groups.insert(item.group());
-    }
-    std::printf("Items: %lld (live %lld, movie %lld, series %lld)\n",
-                qlonglong(catalogue.items->size()), qlonglong(byKind[0]), qlonglong(byKind[1]),
-                qlonglong(byKind[2]));
-    std::printf("Groups: %lld\n", qlonglong(groups.size()));
-    std::printf("Guide: %s\n",
-                catalogue.guideUrl.isEmpty() ? "(none)" : qPrintable(catalogue.guideUrl));
+    printCatalogueCounts(catalogue);
     printSpeed(t, text.size(), catalogue.items->size(), "items");
     return 0;
 }

@@ -2,6 +2,7 @@
 
 #include "inspectjson.h"
 
+#include <QSet>
 #include <cstdio>
 #include <sys/resource.h>
 #if defined(__GLIBC__)
@@ -20,6 +21,21 @@ int failed(const QString &sentence, bool json) {
     else
         std::fprintf(stderr, "%s\n", qPrintable(sentence));
     return 1;
+}
+
+void printCatalogueCounts(const Catalogue &catalogue) {
+    qsizetype byKind[3] = {0, 0, 0};
+    QSet<QString> groups;
+    for (const MediaItem &item : *catalogue.items) {
+        ++byKind[int(item.kind())];
+        groups.insert(item.group());
+    }
+    std::printf("Items: %lld (live %lld, movie %lld, series %lld)\n",
+                qlonglong(catalogue.items->size()), qlonglong(byKind[0]), qlonglong(byKind[1]),
+                qlonglong(byKind[2]));
+    std::printf("Groups: %lld\n", qlonglong(groups.size()));
+    std::printf("Guide: %s\n",
+                catalogue.guideUrl.isEmpty() ? "(none)" : qPrintable(catalogue.guideUrl));
 }
 
 double peakMiB() {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "models/catalogue.h"
+
 #include <QByteArray>
 #include <QString>
 
@@ -9,6 +11,8 @@ namespace jel {
 void write(const QByteArray &bytes);
 // Shows the sentence of a failure (as {"error": …} with --json) and gives the exit code, 1.
 int failed(const QString &sentence, bool json);
+// Prints the items of each kind, the number of groups and the guide address.
+void printCatalogueCounts(const Catalogue &catalogue);
 // The most memory the program has held so far, in MiB.
 [[nodiscard]] double peakMiB();
 // The memory the allocator holds for the program right now, in MiB; 0 where that is not known.

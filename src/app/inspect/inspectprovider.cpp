@@ -7,7 +7,6 @@
 
 #include <QElapsedTimer>
 #include <QFile>
-#include <QSet>
 #include <QTextStream>
 #include <cstdio>
 
@@ -55,18 +54,7 @@ std::optional<PlaylistSource> sourceOf(QStringList args) {
 }
 
 void printCatalogue(const Catalogue &catalogue, qint64 ms, double heldMiB) {
-    qsizetype byKind[3] = {0, 0, 0};
-    QSet<QString> groups;
-    for (const MediaItem &item : *catalogue.items) {
-        ++byKind[int(item.kind())];
-        groups.insert(item.group());
-    }
-    std::printf("Items: %lld (live %lld, movie %lld, series %lld)\n",
-                qlonglong(catalogue.items->size()), qlonglong(byKind[0]), qlonglong(byKind[1]),
-                qlonglong(byKind[2]));
-    std::printf("Groups: %lld\n", qlonglong(groups.size()));
-    std::printf("Guide: %s\n",
-                catalogue.guideUrl.isEmpty() ? "(none)" : qPrintable(catalogue.guideUrl));
+    printCatalogueCounts(catalogue);
     const double items = double(std::max<qsizetype>(catalogue.items->size(), 1));
     std::printf("Load: %lld ms (%.0f items/s)\n", qlonglong(ms),
                 items * 1000.0 / double(std::max<qint64>(ms, 1)));
