@@ -169,8 +169,11 @@ QCoro::Task<QList<MediaItem>> ProviderService::episodes(PlaylistSource source,
                integerOr0(QByteArrayView(b.key.data(), qsizetype(b.key.size())));
     });
 
-    const QByteArray idPrefix = (source.url + u'/' + source.username + QStringLiteral("/episode/")).toUtf8();
+    const QByteArray idPrefix =
+        (source.url + u'/' + source.username + QStringLiteral("/episode/")).toUtf8();
     const QString seriesName = series.name();
+    const QByteArray logo = series.logo().toUtf8();
+    Sha256 sha;
     QList<MediaItem> episodes;
     for (const auto &[key, list] : std::as_const(seasonList)) {
         if (!list.isArray()) continue;
@@ -195,15 +198,15 @@ QCoro::Task<QList<MediaItem>> ProviderService::episodes(PlaylistSource source,
             const JsonValue number = episode["episode_num"];
             const JsonValue title = episode["title"];
             const QString name = u'S' + season + QStringLiteral(" · E") +
-                                 (number.isAbsent() ? QString() : number.text()) + QStringLiteral(" — ") +
+                                 (number.isAbsent() ? QString() : number.text()) +
+                                 QStringLiteral(" — ") +
                                  (title.isAbsent() ? seriesName : title.text());
             const QByteArray url =
                 _stream(source, u"series", QString::fromLatin1(id), QString::fromLatin1(extension))
                     .toUtf8();
             const QByteArray nameUtf8 = name.toUtf8();
-            const QByteArray logo = series.logo().toUtf8();
             MediaItem::Fields fields;
-            fields.id = Sha256().digest(idPrefix + id);
+            fields.id = sha.digest(idPrefix + id);
             fields.name = nameUtf8;
             fields.url = url;
             fields.kind = ContentKind::series;
