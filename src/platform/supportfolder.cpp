@@ -1,0 +1,13 @@
+#include "supportfolder.h"
+
+#include <QDir>
+#include <QStandardPaths>
+
+namespace jel {
+
+QString supportFolder() {
+    return QDir::toNativeSeparators(
+        QStandardPaths::writableLocation(QStandardPaths::AppLocalDataLocation));
+}
+
+} // namespace jel

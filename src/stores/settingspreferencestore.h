@@ -1,0 +1,26 @@
+#pragma once
+
+#include "preferencestore.h"
+
+#include <QSettings>
+#include <memory>
+
+namespace jel {
+
+// The preference store on QSettings in the platform's native form (the registry on Windows, a
+// text file on Linux). Every write is flushed at once and its status checked.
+class SettingsPreferenceStore final : public PreferenceStore {
+public:
+    // The user's store of the application (organisation and application names of the process).
+    SettingsPreferenceStore();
+    // A store kept in the text file at `path`.
+    explicit SettingsPreferenceStore(const QString &path);
+
+    QCoro::Task<QVariant> read(QString key) override;
+    QCoro::Task<> write(QString key, QVariant value) override;
+
+private:
+    std::unique_ptr<QSettings> m_settings;
+};
+
+} // namespace jel
