@@ -7,7 +7,7 @@ namespace jel {
 
 QString supportFolder() {
     return QDir::toNativeSeparators(
-        QStandardPaths::writableLocation(QStandardPaths::AppLocalDataLocation));
+        QStandardPaths::writableLocation(QStandardPaths::AppDataLocation));
 }
 
 } // namespace jel
