@@ -29,9 +29,9 @@ QCoro::Task<bool> secretServiceOpen() {
     QDBusConnection bus = QDBusConnection::sessionBus();
     if (!bus.isConnected()) co_return false;
 
-    QDBusMessage alias = call(QStringLiteral("/org/freedesktop/secrets"),
-                              QStringLiteral("org.freedesktop.Secret.Service"),
-                              QStringLiteral("ReadAlias"));
+    QDBusMessage alias =
+        call(QStringLiteral("/org/freedesktop/secrets"),
+             QStringLiteral("org.freedesktop.Secret.Service"), QStringLiteral("ReadAlias"));
     alias << QStringLiteral("default");
     QDBusPendingReply<QDBusObjectPath> aliasReply = bus.asyncCall(alias);
     co_await aliasReply;
@@ -40,8 +40,8 @@ QCoro::Task<bool> secretServiceOpen() {
     // No default collection yet: nothing was ever stored.
     if (collection == u"/") co_return true;
 
-    QDBusMessage locked = call(collection, QStringLiteral("org.freedesktop.DBus.Properties"),
-                               QStringLiteral("Get"));
+    QDBusMessage locked =
+        call(collection, QStringLiteral("org.freedesktop.DBus.Properties"), QStringLiteral("Get"));
     locked << QStringLiteral("org.freedesktop.Secret.Collection") << QStringLiteral("Locked");
     QDBusPendingReply<QDBusVariant> lockedReply = bus.asyncCall(locked);
     co_await lockedReply;
@@ -51,7 +51,9 @@ QCoro::Task<bool> secretServiceOpen() {
 
 #else
 
-QCoro::Task<bool> secretServiceOpen() { co_return true; }
+QCoro::Task<bool> secretServiceOpen() {
+    co_return true;
+}
 
 #endif
 

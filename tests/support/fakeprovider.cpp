@@ -157,6 +157,11 @@ void FakeProvider::serve(QTcpSocket *socket) {
 }
 
 void FakeProvider::answer(QTcpSocket *socket, const Response &response) {
+    if (response.gate && !response.gate->isOpen()) {
+        connect(response.gate.get(), &Gate::opened, socket,
+                [socket, response] { answer(socket, response); });
+        return;
+    }
     if (response.stallBeforeHeaders) return;
     QByteArray head = "HTTP/1.1 " + QByteArray::number(response.status) + ' ' +
                       reason(response.status) + "\r\nContent-Type: " + response.contentType +

@@ -7,6 +7,7 @@
 #include <QUrl>
 #include <QUrlQuery>
 #include <functional>
+#include <memory>
 #include <optional>
 
 namespace jel::test {
@@ -22,8 +23,27 @@ struct Request {
     [[nodiscard]] QString form(const QString &name) const;
 };
 
+// Holds back the answers given to it until the test opens it.
+class Gate : public QObject {
+    Q_OBJECT
+
+public:
+    void open() {
+        m_open = true;
+        Q_EMIT opened();
+    }
+    [[nodiscard]] bool isOpen() const { return m_open; }
+
+Q_SIGNALS:
+    void opened();
+
+private:
+    bool m_open = false;
+};
+
 // What the fake provider answers, including the ways real providers misbehave.
 struct Response {
+    std::shared_ptr<Gate> gate; // answer only once it is open
     int status = 200;
     QByteArray body;
     QByteArray contentType = "text/plain";

@@ -4,6 +4,8 @@
 
 #include <QCoroTask>
 #include <QString>
+#include <exception>
+#include <type_traits>
 #include <utility>
 
 namespace jel::test {
@@ -11,21 +13,28 @@ namespace jel::test {
 // What an asynchronous operation ended with: its value, or the sentence of its failure.
 template <typename T>
 struct Outcome {
-    T value{};
+    std::conditional_t<std::is_void_v<T>, bool, T> value{};
     QString error;            // "" on success
     bool formatError = false; // a FormatError rather than a ProviderException
+    bool otherError = false;  // a failure that carries no sentence for the user (its what())
 };
 
 namespace detail {
 template <typename T>
 QCoro::Task<> capture(QCoro::Task<T> task, Outcome<T> *outcome) {
     try {
-        outcome->value = co_await std::move(task);
+        if constexpr (std::is_void_v<T>)
+            co_await std::move(task);
+        else
+            outcome->value = co_await std::move(task);
     } catch (const FormatError &error) {
         outcome->error = error.message();
         outcome->formatError = true;
     } catch (const UserFacingError &error) {
         outcome->error = error.message();
+    } catch (const std::exception &error) {
+        outcome->error = QString::fromUtf8(error.what());
+        outcome->otherError = true;
     }
 }
 } // namespace detail

@@ -21,8 +21,8 @@ struct MemoryStoreBehaviour {
         [](const QString &, const QVariant &) { return false; };
     // How long a write takes before it ends; by default none, but it still ends later, on the
     // event loop, as a real store's write does.
-    std::function<std::chrono::milliseconds(const QString &key, const QVariant &value)>
-        writeDelay = [](const QString &, const QVariant &) { return std::chrono::milliseconds(0); };
+    std::function<std::chrono::milliseconds(const QString &key, const QVariant &value)> writeDelay =
+        [](const QString &, const QVariant &) { return std::chrono::milliseconds(0); };
 };
 
 class MemoryPreferenceStore final : public PreferenceStore {

@@ -1,13 +1,48 @@
+#include "player/mediaengine.h"
+#include "ui/root/jelroot.h"
+
 #include <QGuiApplication>
 #include <QQmlApplicationEngine>
+#include <QQuickWindow>
+#include <QtQml/QQmlExtensionPlugin>
+#include <cstdio>
+
+Q_IMPORT_QML_PLUGIN(JelPlayerPlugin)
+
+namespace {
+
+// Starts the root and says on the console what the start restored.
+QCoro::Task<> start(jel::JelRoot *root) {
+    QCoro::Task<> starting = root->start();
+    co_await std::move(starting);
+    const jel::AppState &state = *root->appState();
+    std::fprintf(stderr, "JEL Player: %lld saved playlist(s)", qlonglong(state.sources().size()));
+    if (const auto source = state.source())
+        std::fprintf(stderr, "; \"%s\" has %lld item(s)", qPrintable(source->name),
+                     qlonglong(state.items()->size()));
+    if (state.error()) std::fprintf(stderr, "; %s", qPrintable(*state.error()));
+    std::fprintf(stderr, "\n");
+}
+
+} // namespace
 
 int main(int argc, char *argv[]) {
     QGuiApplication app(argc, argv);
+    QGuiApplication::setOrganizationName(QStringLiteral("JEL"));
     QGuiApplication::setApplicationName(QStringLiteral("JEL Player"));
+
+    if (const QString failure = jel::initializeMediaEngine(); !failure.isEmpty()) {
+        std::fprintf(stderr, "JEL Player cannot start: %s\n", qPrintable(failure));
+        return 1;
+    }
+    // The video item renders through OpenGL.
+    QQuickWindow::setGraphicsApi(QSGRendererInterface::OpenGL);
+
+    jel::JelRoot root(jel::AppState::userStores(), jel::hostDeviceChannel());
     QQmlApplicationEngine engine;
-    QObject::connect(
-        &engine, &QQmlApplicationEngine::objectCreationFailed, &app,
-        [] { QCoreApplication::exit(1); }, Qt::QueuedConnection);
-    engine.load(QUrl(QStringLiteral("qrc:/qt/qml/JelPlayer/Main.qml")));
-    return QGuiApplication::exec();
+    if (!jel::showInterface(engine, root)) return 1;
+    start(&root);
+    const int code = QGuiApplication::exec();
+    root.remove();
+    return code;
 }

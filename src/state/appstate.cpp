@@ -1,0 +1,324 @@
+#include "appstate.h"
+
+#include "models/errors.h"
+#include "platform/supportfolder.h"
+#include "services/jsondocument.h"
+#include "stores/keychainsecretstore.h"
+#include "stores/settingspreferencestore.h"
+#include "stores/storeerror.h"
+
+#include <QCoreApplication>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QPointer>
+#include <algorithm>
+
+namespace jel {
+
+namespace {
+
+const QString sourcesKey = QStringLiteral("sources");
+const QString activeIndexKey = QStringLiteral("activeIndex");
+const QString tvModeKey = QStringLiteral("tvMode");
+const QString favoritesKey = QStringLiteral("favorites");
+const QString progressKey = QStringLiteral("progress");
+
+// The saved playlists, appended to `sources` one by one, so that those before an unreadable
+// entry are kept.
+void appendSources(const QString &json, QList<PlaylistSource> &sources) {
+    QJsonParseError error{};
+    const QJsonDocument document = QJsonDocument::fromJson(json.toUtf8(), &error);
+    if (error.error != QJsonParseError::NoError || !document.isArray())
+        throw FormatError(QStringLiteral("A saved playlist could not be read."));
+    for (const QJsonValue &value : document.array())
+        sources.append(PlaylistSource::fromJson(value));
+}
+
+QJsonValue qtJson(const JsonValue &value) {
+    return QJsonDocument::fromJson("[" + value.json() + "]").array().at(0);
+}
+
+} // namespace
+
+AppState::Stores AppState::userStores() {
+    return {std::make_shared<KeychainSecretStore>(QCoreApplication::applicationName()),
+            std::make_shared<SettingsPreferenceStore>(), supportFolder};
+}
+
+AppState::AppState(Stores stores, QObject *parent)
+    : QObject(parent)
+    , m_appearance(new AppearanceController(stores.preferences, stores.supportDirectory, this))
+    , m_secure(std::move(stores.secure))
+    , m_preferences(std::move(stores.preferences)) {}
+
+AppState::~AppState() = default;
+
+std::optional<PlaylistSource> AppState::source() const {
+    if (m_sources.isEmpty()) return std::nullopt;
+    return m_sources.at(m_activeIndex);
+}
+
+QString AppState::sourceName() const {
+    const auto active = source();
+    return active ? active->name : QString();
+}
+
+void AppState::notify() {
+    if (!m_disposed) Q_EMIT changed();
+}
+
+QCoro::Task<> AppState::initialize() {
+    QPointer<AppState> self(this);
+    QCoro::Task<> appearance = m_appearance->initialize();
+    co_await std::move(appearance);
+    if (!self) co_return;
+
+    try {
+        QCoro::Task<> restore = _restore();
+        co_await std::move(restore);
+    } catch (...) {
+        if (!self) co_return;
+        m_error =
+            QStringLiteral("Saved settings could not be read. You can reconnect your playlist.");
+    }
+    if (!self) co_return;
+    m_starting = false;
+    notify();
+
+    if (m_disposed) co_return;
+    m_ticker = new QTimer(this);
+    connect(m_ticker, &QTimer::timeout, this, &AppState::notify);
+    m_ticker->start(tickInterval);
+
+    if (source()) {
+        QCoro::Task<> first = reload();
+        co_await std::move(first);
+    }
+}
+
+// Reads what the last run saved; throws at the first thing that cannot be read, keeping what
+// was restored before it.
+QCoro::Task<> AppState::_restore() {
+    m_sourcesUnread = true;
+    const std::optional<QString> saved = co_await m_secure->read(sourcesKey);
+    if (saved) appendSources(*saved, m_sources);
+    m_sourcesUnread = false;
+
+    const std::optional<qint64> index = co_await readInteger(*m_preferences, activeIndexKey);
+    m_activeIndex = index && *index >= 0 && *index < m_sources.size() ? int(*index) : 0;
+
+    const std::optional<bool> tvMode = co_await readBoolean(*m_preferences, tvModeKey);
+    m_tvMode = tvMode.value_or(false);
+
+    const std::optional<QStringList> favorites = co_await readTexts(*m_preferences, favoritesKey);
+    for (const QString &id : favorites.value_or(QStringList())) {
+        if (m_favorites.contains(id)) continue;
+        m_favorites.insert(id);
+        m_favoriteOrder.append(id);
+    }
+
+    const std::optional<QString> progress = co_await readText(*m_preferences, progressKey);
+    if (!progress) co_return;
+    const JsonDocument document = JsonDocument::parse(progress->toUtf8());
+    if (!document.root().isObject())
+        throw FormatError(QStringLiteral("A saved playback position could not be read."));
+    for (const JsonValue::Member member : document.root().children()) {
+        const QString id = QString::fromUtf8(member.key.data(), qsizetype(member.key.size()));
+        const WatchProgress entry = WatchProgress::fromJson(qtJson(member.value));
+        if (!m_progress.contains(id)) m_progressOrder.append(id);
+        m_progress.insert(id, entry);
+    }
+}
+
+QCoro::Task<> AppState::reload() {
+    const auto active = source();
+    if (!active || m_loading) co_return;
+    QPointer<AppState> self(this);
+    m_loading = true;
+    m_error.reset();
+    notify();
+    try {
+        QCoro::Task<Catalogue> loading = m_provider.load(*active);
+        const Catalogue catalogue = co_await std::move(loading);
+        if (!self) co_return;
+        _apply(catalogue);
+    } catch (...) {
+        if (!self) co_return;
+        m_error = message(std::current_exception());
+    }
+    m_loading = false;
+    notify();
+}
+
+QCoro::Task<> AppState::selectSource(int index) {
+    if (m_loading || index < 0 || index >= m_sources.size() || index == m_activeIndex) co_return;
+    QPointer<AppState> self(this);
+    m_loading = true;
+    m_error.reset();
+    notify();
+    std::exception_ptr failure;
+    try {
+        QCoro::Task<Catalogue> loading = m_provider.load(m_sources.at(index));
+        const Catalogue catalogue = co_await std::move(loading);
+        if (!self) co_return;
+        QCoro::Task<> storing = m_preferences->write(activeIndexKey, index);
+        co_await std::move(storing);
+        if (!self) co_return;
+        m_activeIndex = index;
+        _apply(catalogue);
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    if (!self) co_return;
+    if (failure) m_error = message(failure);
+    m_loading = false;
+    notify();
+    if (failure) std::rethrow_exception(failure);
+}
+
+QCoro::Task<> AppState::addSource(PlaylistSource source) {
+    if (m_loading) co_return;
+    QPointer<AppState> self(this);
+    m_loading = true;
+    m_error.reset();
+    notify();
+    std::exception_ptr failure;
+    try {
+        QCoro::Task<Catalogue> loading = m_provider.load(source);
+        const Catalogue catalogue = co_await std::move(loading);
+        if (!self) co_return;
+        QCoro::Task<> refreshing = _refreshSources();
+        co_await std::move(refreshing);
+        if (!self) co_return;
+        QList<PlaylistSource> saved = m_sources;
+        saved.append(source);
+        QCoro::Task<> saving = _saveSources(saved);
+        co_await std::move(saving);
+        if (!self) co_return;
+        m_sources.append(source);
+        m_activeIndex = int(m_sources.size() - 1);
+        QCoro::Task<> storing = m_preferences->write(activeIndexKey, m_activeIndex);
+        co_await std::move(storing);
+        if (!self) co_return;
+        _apply(catalogue);
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    if (!self) co_return;
+    if (failure) m_error = message(failure);
+    m_loading = false;
+    notify();
+    if (failure) std::rethrow_exception(failure);
+}
+
+QCoro::Task<> AppState::removeActiveSource() {
+    if (m_loading || !source()) co_return;
+    QPointer<AppState> self(this);
+    m_loading = true;
+    notify();
+    std::exception_ptr failure;
+    try {
+        QCoro::Task<> refreshing = _refreshSources();
+        co_await std::move(refreshing);
+        if (!self) co_return;
+        if (m_sources.isEmpty()) throw StoreError("no saved playlist is left to remove");
+        QList<PlaylistSource> remaining = m_sources;
+        remaining.removeAt(m_activeIndex);
+        QCoro::Task<> saving = _saveSources(remaining);
+        co_await std::move(saving);
+        if (!self) co_return;
+        m_sources = remaining;
+        m_activeIndex = 0;
+        m_items = std::make_shared<const QList<MediaItem>>();
+        m_guide.clear();
+        ++m_generation;
+        QCoro::Task<> storing = m_preferences->write(activeIndexKey, 0);
+        co_await std::move(storing);
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    if (!self) co_return;
+    m_loading = false;
+    notify();
+    if (failure) std::rethrow_exception(failure);
+    if (source()) {
+        QCoro::Task<> next = reload();
+        co_await std::move(next);
+    }
+}
+
+// After a start that could not read the saved playlists, `m_sources` may hold only the first
+// of them. Before the list is written again it is read again, so that one failed start never
+// overwrites the user's playlists with a part of them; when it still cannot be read, the write
+// does not happen.
+QCoro::Task<> AppState::_refreshSources() {
+    if (!m_sourcesUnread) co_return;
+    QPointer<AppState> self(this);
+    const std::optional<QString> saved = co_await m_secure->read(sourcesKey);
+    if (!self) co_return;
+    QList<PlaylistSource> stored;
+    if (saved) appendSources(*saved, stored);
+    m_sources = stored;
+    if (m_activeIndex >= m_sources.size()) m_activeIndex = 0;
+    m_sourcesUnread = false;
+}
+
+QCoro::Task<> AppState::_saveSources(const QList<PlaylistSource> &sources) {
+    return m_secure->write(sourcesKey, QString::fromUtf8(playlistSourcesToJson(sources)));
+}
+
+QCoro::Task<> AppState::setTvMode(bool value) {
+    m_tvMode = value;
+    notify();
+    QCoro::Task<> storing = m_preferences->write(tvModeKey, value);
+    co_await std::move(storing);
+}
+
+void AppState::_apply(const Catalogue &catalogue) {
+    const quint64 generation = ++m_generation;
+    m_items = catalogue.items;
+    m_guide.clear();
+    m_guideNotice.reset();
+    notify();
+    if (!catalogue.guideUrl.isEmpty()) _loadGuide(catalogue.guideUrl, generation);
+}
+
+// Fills the guide of the catalogue applied as `generation`, unless a newer one replaced it.
+QCoro::Task<> AppState::_loadGuide(QString address, quint64 generation) {
+    QPointer<AppState> self(this);
+    try {
+        QCoro::Task<QList<Programme>> loading = m_provider.guide(address);
+        const QList<Programme> programmes = co_await std::move(loading);
+        if (!self || m_generation != generation) co_return;
+        for (const Programme &programme : programmes)
+            m_guide[programme.channel].append(programme);
+        for (QList<Programme> &list : m_guide)
+            std::stable_sort(list.begin(), list.end(), [](const Programme &a, const Programme &b) {
+                return a.start < b.start;
+            });
+    } catch (...) {
+        if (!self || m_generation != generation) co_return;
+        m_guideNotice =
+            QStringLiteral("Programme guide unavailable. Your channels can still play.");
+    }
+    notify();
+}
+
+QString AppState::message(const std::exception_ptr &failure) {
+    try {
+        if (failure) std::rethrow_exception(failure);
+    } catch (const UserFacingError &error) {
+        return error.message();
+    } catch (...) {
+    }
+    return QStringLiteral("Could not save or load this playlist. Try again.");
+}
+
+void AppState::dispose() {
+    ++m_generation;
+    if (m_ticker) m_ticker->stop();
+    m_appearance->dispose();
+    m_disposed = true;
+}
+
+} // namespace jel

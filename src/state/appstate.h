@@ -1,0 +1,154 @@
+#pragma once
+
+#include "appearance/appearancecontroller.h"
+#include "models/catalogue.h"
+#include "models/playlistsource.h"
+#include "models/programme.h"
+#include "models/watchprogress.h"
+#include "services/providerservice.h"
+#include "stores/preferencestore.h"
+#include "stores/secretstore.h"
+#include "stores/serialqueue.h"
+
+#include <QCoroTask>
+#include <QDateTime>
+#include <QHash>
+#include <QObject>
+#include <QSet>
+#include <QStringList>
+#include <QTimer>
+#include <chrono>
+#include <exception>
+#include <functional>
+#include <memory>
+#include <optional>
+
+namespace jel {
+
+// The one source of truth of the running player: the saved playlists, the active one, its
+// catalogue and guide, favourites and watch progress, and the flags the screens show. Screens
+// read it and change it only through its operations; `changed()` follows every change.
+class AppState : public QObject {
+    Q_OBJECT
+    Q_PROPERTY(AppearanceController *appearance READ appearance CONSTANT)
+    Q_PROPERTY(bool starting READ starting NOTIFY changed)
+    Q_PROPERTY(bool loading READ loading NOTIFY changed)
+    Q_PROPERTY(bool tvMode READ tvMode NOTIFY changed)
+    Q_PROPERTY(QString error READ errorText NOTIFY changed)
+    Q_PROPERTY(QString guideNotice READ guideNoticeText NOTIFY changed)
+    Q_PROPERTY(int activeIndex READ activeIndex NOTIFY changed)
+    Q_PROPERTY(QString sourceName READ sourceName NOTIFY changed)
+
+public:
+    // Where the state keeps what survives a restart.
+    struct Stores {
+        std::shared_ptr<SecretStore> secure;
+        std::shared_ptr<PreferenceStore> preferences;
+        std::function<QString()> supportDirectory; // the base of imported background images
+    };
+
+    // The user's own stores: the OS keyring, the preferences and the application data folder.
+    static Stores userStores();
+
+    explicit AppState(Stores stores = userStores(), QObject *parent = nullptr);
+    ~AppState() override;
+
+    // The clock of `record`, `continuing` and `nowNext`, and the period of the refresh ticker.
+    // Fields so tests can set them.
+    std::function<QDateTime()> clock = [] { return QDateTime::currentDateTime(); };
+    std::chrono::milliseconds tickInterval{60'000};
+
+    [[nodiscard]] AppearanceController *appearance() const { return m_appearance; }
+    [[nodiscard]] ProviderService &provider() { return m_provider; }
+    [[nodiscard]] const QList<PlaylistSource> &sources() const { return m_sources; }
+    // The active playlist, when there is one.
+    [[nodiscard]] std::optional<PlaylistSource> source() const;
+    [[nodiscard]] const MediaList &items() const { return m_items; }
+    [[nodiscard]] const QStringList &favorites() const { return m_favoriteOrder; }
+    [[nodiscard]] bool isFavorite(const QString &id) const { return m_favorites.contains(id); }
+    // Saved positions by item id, and the ids in the order they were first saved.
+    [[nodiscard]] const QHash<QString, WatchProgress> &progress() const { return m_progress; }
+    [[nodiscard]] const QStringList &progressOrder() const { return m_progressOrder; }
+    [[nodiscard]] const QHash<QString, QList<Programme>> &guide() const { return m_guide; }
+    [[nodiscard]] int activeIndex() const { return m_activeIndex; }
+    [[nodiscard]] bool starting() const { return m_starting; }
+    [[nodiscard]] bool loading() const { return m_loading; }
+    [[nodiscard]] bool tvMode() const { return m_tvMode; }
+    [[nodiscard]] const std::optional<QString> &error() const { return m_error; }
+    [[nodiscard]] const std::optional<QString> &guideNotice() const { return m_guideNotice; }
+    [[nodiscard]] quint64 generation() const { return m_generation; }
+
+    // Restores the appearance, the saved playlists and preferences, starts the ticker and
+    // loads the active playlist. Never fails: failures become `error`.
+    QCoro::Task<> initialize();
+    // Loads the active playlist again; a no-op while another load runs. Never fails.
+    QCoro::Task<> reload();
+    // Loads the playlist at `index` and makes it active. Fails with the load's or the store's
+    // failure after setting `error`.
+    QCoro::Task<> selectSource(int index);
+    // Loads a new playlist, saves it and makes it active. Fails like selectSource.
+    QCoro::Task<> addSource(PlaylistSource source);
+    // Deletes the active playlist from the saved ones. Fails with the store's failure.
+    QCoro::Task<> removeActiveSource();
+    // Switches the TV layout and stores it. Fails with the store's failure.
+    QCoro::Task<> setTvMode(bool value);
+
+    // Adds the item to the favourites or removes it; completes when the list is saved.
+    QCoro::Task<> toggleFavorite(MediaItem item);
+    // Saves the position reached in a movie or an episode; completes when it is saved.
+    QCoro::Task<> record(MediaItem item, std::chrono::milliseconds position,
+                         std::chrono::milliseconds duration);
+    // The items of the catalogue worth continuing, most recently watched first.
+    [[nodiscard]] QList<MediaItem> continuing() const;
+    // The programme on now (or next) on the item's guide channel and the one after it.
+    [[nodiscard]] QList<Programme> nowNext(const MediaItem &item) const;
+
+    // The one sentence the user sees for a failure.
+    [[nodiscard]] static QString message(const std::exception_ptr &failure);
+
+    // Ends the state: drops pending guide results, stops the ticker, ends the appearance
+    // controller and notifies nobody any more.
+    void dispose();
+
+Q_SIGNALS:
+    void changed();
+
+private:
+    [[nodiscard]] QString errorText() const { return m_error.value_or(QString()); }
+    [[nodiscard]] QString guideNoticeText() const { return m_guideNotice.value_or(QString()); }
+    [[nodiscard]] QString sourceName() const;
+
+    void notify();
+    void _apply(const Catalogue &catalogue);
+    QCoro::Task<> _loadGuide(QString address, quint64 generation);
+    QCoro::Task<> _restore();
+    QCoro::Task<> _refreshSources();
+    QCoro::Task<> _saveSources(const QList<PlaylistSource> &sources);
+    QCoro::Task<> _enqueue(std::function<QCoro::Task<>()> task);
+
+    AppearanceController *m_appearance;
+    ProviderService m_provider;
+    std::shared_ptr<SecretStore> m_secure;
+    std::shared_ptr<PreferenceStore> m_preferences;
+    QList<PlaylistSource> m_sources;
+    // The saved playlists could not be read at start: what is in `m_sources` may be a part.
+    bool m_sourcesUnread = false;
+    MediaList m_items = std::make_shared<const QList<MediaItem>>();
+    QStringList m_favoriteOrder;
+    QSet<QString> m_favorites;
+    QHash<QString, WatchProgress> m_progress;
+    QStringList m_progressOrder;
+    QHash<QString, QList<Programme>> m_guide;
+    int m_activeIndex = 0;
+    bool m_starting = true;
+    bool m_loading = false;
+    bool m_tvMode = false;
+    bool m_disposed = false;
+    std::optional<QString> m_error;
+    std::optional<QString> m_guideNotice;
+    QTimer *m_ticker = nullptr;
+    quint64 m_generation = 0;
+    SerialQueue m_saveQueue;
+};
+
+} // namespace jel

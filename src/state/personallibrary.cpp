@@ -1,0 +1,124 @@
+// Favourites, watch progress and the views built from them.
+#include "appstate.h"
+#include "models/jsontext.h"
+
+#include <algorithm>
+
+namespace jel {
+
+namespace {
+
+constexpr qsizetype maxProgressEntries = 500;
+
+// The positions as one JSON object, members in the order of `order`.
+QByteArray progressJson(const QStringList &order, const QHash<QString, WatchProgress> &progress) {
+    QByteArray out = "{";
+    for (const QString &id : order) {
+        if (out.size() > 1) out += ',';
+        appendJsonString(out, id);
+        out += ':';
+        out += progress.value(id).toJson();
+    }
+    out += '}';
+    return out;
+}
+
+} // namespace
+
+QCoro::Task<> AppState::_enqueue(std::function<QCoro::Task<>()> task) {
+    return m_saveQueue.run<void>(std::move(task));
+}
+
+QCoro::Task<> AppState::toggleFavorite(MediaItem item) {
+    const QString id = item.id();
+    if (m_favorites.remove(id))
+        m_favoriteOrder.removeOne(id);
+    else {
+        m_favorites.insert(id);
+        m_favoriteOrder.append(id);
+    }
+    notify();
+    const std::shared_ptr<PreferenceStore> store = m_preferences;
+    const QStringList list = m_favoriteOrder;
+    QCoro::Task<> saving =
+        _enqueue([store, list] { return store->write(QStringLiteral("favorites"), list); });
+    co_await std::move(saving);
+}
+
+QCoro::Task<> AppState::record(MediaItem item, std::chrono::milliseconds position,
+                               std::chrono::milliseconds duration) {
+    if (item.kind() == ContentKind::live) co_return;
+    const qint64 seconds = std::chrono::duration_cast<std::chrono::seconds>(position).count();
+    if (seconds <= 0) co_return;
+    const QString id = item.id();
+    const WatchProgress entry{
+        .seconds = seconds,
+        .duration = std::chrono::duration_cast<std::chrono::seconds>(duration).count(),
+        .watched = clock(),
+    };
+    if (!m_progress.contains(id)) m_progressOrder.append(id);
+    m_progress.insert(id, entry);
+
+    if (m_progress.size() > maxProgressEntries) {
+        // The entry watched longest ago; of equals, the one saved last.
+        qsizetype oldest = 0;
+        for (qsizetype i = 1; i < m_progressOrder.size(); ++i)
+            if (m_progress.value(m_progressOrder.at(i)).watched <=
+                m_progress.value(m_progressOrder.at(oldest)).watched)
+                oldest = i;
+        m_progress.remove(m_progressOrder.takeAt(oldest));
+    }
+
+    const std::shared_ptr<PreferenceStore> store = m_preferences;
+    const QString text = QString::fromUtf8(progressJson(m_progressOrder, m_progress));
+    QCoro::Task<> saving =
+        _enqueue([store, text] { return store->write(QStringLiteral("progress"), text); });
+    co_await std::move(saving);
+}
+
+QList<MediaItem> AppState::continuing() const {
+    struct Entry {
+        MediaItem item;
+        QDateTime watched;
+    };
+    // Compared by digest, so the catalogue's ids are never turned into text.
+    QHash<QByteArray, const WatchProgress *> byDigest;
+    for (auto entry = m_progress.cbegin(); entry != m_progress.cend(); ++entry)
+        if (const auto digest = digestFromHex(entry.key()))
+            byDigest.insert(QByteArray(reinterpret_cast<const char *>(digest->data()),
+                                       qsizetype(digest->size())),
+                            &entry.value());
+    QList<Entry> kept;
+    if (byDigest.isEmpty()) return {};
+    for (const MediaItem &item : *m_items) {
+        const Digest &digest = item.digest();
+        const auto found = byDigest.constFind(QByteArray::fromRawData(
+            reinterpret_cast<const char *>(digest.data()), qsizetype(digest.size())));
+        if (found == byDigest.cend()) continue;
+        const WatchProgress &p = **found;
+        if (p.seconds >= 10 && (p.duration <= 0 || p.seconds < p.duration - 30))
+            kept.append({item, p.watched});
+    }
+    std::stable_sort(kept.begin(), kept.end(),
+                     [](const Entry &a, const Entry &b) { return a.watched > b.watched; });
+    QList<MediaItem> list;
+    list.reserve(kept.size());
+    for (const Entry &entry : kept)
+        list.append(entry.item);
+    return list;
+}
+
+QList<Programme> AppState::nowNext(const MediaItem &item) const {
+    const qint64 now = clock().toSecsSinceEpoch();
+    const auto found = m_guide.constFind(item.epgId());
+    if (found == m_guide.cend()) return {};
+    QList<Programme> result;
+    for (const Programme &programme : *found) {
+        if (programme.stop <= now) continue;
+        result.append(programme);
+        if (result.size() == 2) break;
+    }
+    return result;
+}
+
+} // namespace jel

@@ -1,0 +1,76 @@
+#include "jelroot.h"
+
+#include "platform/windowsetup.h"
+
+#include <QPointer>
+#include <QQmlApplicationEngine>
+#include <QQuickWindow>
+
+namespace jel {
+
+JelRoot::JelRoot(AppState::Stores stores, std::unique_ptr<DeviceChannel> device, QObject *parent)
+    : QObject(parent)
+    , m_state(new AppState(std::move(stores), this))
+    , m_device(std::move(device)) {
+    connect(m_state->appearance(), &AppearanceController::changed, this, &JelRoot::updateTheme);
+    connect(&m_system, &SystemColorScheme::darkChanged, this, &JelRoot::updateTheme);
+    updateTheme();
+}
+
+JelRoot::~JelRoot() {
+    remove();
+}
+
+QCoro::Task<> JelRoot::start() {
+    QPointer<JelRoot> self(this);
+    QCoro::Task<> initializing = m_state->initialize();
+    co_await std::move(initializing);
+    if (!self || m_removed) co_return;
+    bool television = false;
+    try {
+        QCoro::Task<bool> asking = m_device->isTv();
+        television = co_await std::move(asking);
+    } catch (...) {
+        // No channel, or one that failed: not a television.
+    }
+    if (!self || m_removed || !television) co_return;
+    try {
+        QCoro::Task<> switching = m_state->setTvMode(true);
+        co_await std::move(switching);
+    } catch (...) {
+        // TV mode is on for this run; it could not be kept for the next.
+    }
+}
+
+void JelRoot::remove() {
+    if (m_removed) return;
+    m_removed = true;
+    m_state->dispose();
+}
+
+void JelRoot::updateTheme() {
+    bool dark = m_system.dark();
+    switch (m_state->appearance()->settings().theme) {
+    case ThemePreference::light:
+        dark = false;
+        break;
+    case ThemePreference::dark:
+        dark = true;
+        break;
+    case ThemePreference::system:
+        break;
+    }
+    if (dark == m_darkTheme) return;
+    m_darkTheme = dark;
+    Q_EMIT darkThemeChanged();
+}
+
+QQuickWindow *showInterface(QQmlApplicationEngine &engine, JelRoot &root) {
+    engine.setInitialProperties({{QStringLiteral("root"), QVariant::fromValue(&root)}});
+    engine.load(QUrl(QStringLiteral("qrc:/qt/qml/JelPlayer/Main.qml")));
+    auto *window = qobject_cast<QQuickWindow *>(engine.rootObjects().value(0));
+    if (window) prepareWindow(*window);
+    return window;
+}
+
+} // namespace jel

@@ -1,0 +1,537 @@
+#include "fakeprovider.h"
+#include "finish.h"
+#include "memorystores.h"
+#include "state/appstate.h"
+#include "stores/storeerror.h"
+
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+
+using namespace jel;
+using test::FakeProvider;
+using test::Gate;
+using test::MemoryPreferenceStore;
+using test::MemorySecretStore;
+using test::Response;
+
+namespace {
+
+const QString unreadableSettings =
+    QStringLiteral("Saved settings could not be read. You can reconnect your playlist.");
+const QString fallback = QStringLiteral("Could not save or load this playlist. Try again.");
+const QString guideUnavailable =
+    QStringLiteral("Programme guide unavailable. Your channels can still play.");
+
+Response text(const QByteArray &body) {
+    Response response;
+    response.body = body;
+    return response;
+}
+
+QByteArray playlist(const QString &guide, const QStringList &names) {
+    QByteArray out = "#EXTM3U";
+    if (!guide.isEmpty()) out += " url-tvg=\"" + guide.toUtf8() + "\"";
+    out += '\n';
+    for (const QString &name : names)
+        out += "#EXTINF:-1 tvg-id=\"" + name.toUtf8() + "\"," + name.toUtf8() +
+               "\nhttp://127.0.0.1/live/" + name.toUtf8() + ".ts\n";
+    return out;
+}
+
+// A guide whose programmes of one channel arrive latest first.
+QByteArray guideOf(const QString &channel) {
+    const QByteArray c = channel.toUtf8();
+    return "<tv><programme channel=\"" + c +
+           "\" start=\"20261215140000 +0000\" stop=\"20261215150000 +0000\"><title>Late</title>"
+           "</programme><programme channel=\"" +
+           c +
+           "\" start=\"20261215120000 +0000\" stop=\"20261215140000 +0000\"><title>Early</title>"
+           "</programme></tv>";
+}
+
+// Three playlists on a loopback server, with their stores in memory.
+struct Fixture {
+    FakeProvider server;
+    std::shared_ptr<MemorySecretStore> secrets = std::make_shared<MemorySecretStore>();
+    std::shared_ptr<MemoryPreferenceStore> preferences = std::make_shared<MemoryPreferenceStore>();
+    QTemporaryDir support;
+
+    Fixture() {
+        server.route(QStringLiteral("/a.m3u"),
+                     text(playlist(server.base() + "/a.xml", {"A1", "A2"})));
+        server.route(QStringLiteral("/b.m3u"), text(playlist({}, {"B1"})));
+        server.route(QStringLiteral("/c.m3u"), text(playlist({}, {"C1", "C2", "C3"})));
+        server.route(QStringLiteral("/a.xml"), text(guideOf("A1")));
+    }
+
+    [[nodiscard]] PlaylistSource source(const QString &name) const {
+        return {name, SourceKind::m3u, server.base() + "/" + name.toLower() + ".m3u", {}, {}, {}};
+    }
+
+    void save(const QList<PlaylistSource> &sources) {
+        secrets->values.insert(QStringLiteral("sources"),
+                               QString::fromUtf8(playlistSourcesToJson(sources)));
+    }
+
+    [[nodiscard]] QList<PlaylistSource> saved() const {
+        return playlistSourcesFromJson(secrets->values.value(QStringLiteral("sources")).toUtf8());
+    }
+
+    std::unique_ptr<AppState> state() {
+        return std::make_unique<AppState>(
+            AppState::Stores{secrets, preferences, [this] { return support.path(); }});
+    }
+
+    // A started state with `sources` saved and the one at `active` loaded.
+    std::unique_ptr<AppState> started(const QList<PlaylistSource> &sources, int active = 0) {
+        save(sources);
+        preferences->values.insert(QStringLiteral("activeIndex"), active);
+        auto app = state();
+        test::finish(app->initialize());
+        return app;
+    }
+
+    [[nodiscard]] int requestsFor(const QString &path) const {
+        return int(std::count_if(server.requests().cbegin(), server.requests().cend(),
+                                 [&path](const test::Request &r) { return r.path == path; }));
+    }
+};
+
+QStringList names(const AppState &app) {
+    QStringList out;
+    for (const MediaItem &item : *app.items())
+        out.append(item.name());
+    return out;
+}
+
+QStringList sourceNames(const QList<PlaylistSource> &sources) {
+    QStringList out;
+    for (const PlaylistSource &source : sources)
+        out.append(source.name);
+    return out;
+}
+
+// Runs the event loop until the state has notified `count` more times.
+bool waitForNotifications(AppState &app, int count) {
+    QSignalSpy spy(&app, &AppState::changed);
+    return QTest::qWaitFor([&] { return spy.count() >= count; }, 5000);
+}
+
+} // namespace
+
+class TestAppState : public QObject {
+    Q_OBJECT
+
+private Q_SLOTS:
+    void firstStartWithNothingSaved() {
+        Fixture f;
+        auto app = f.state();
+        QSignalSpy spy(app.get(), &AppState::changed);
+        QVERIFY(app->starting());
+        test::finish(app->initialize());
+        QCOMPARE(spy.count(), 1);
+        QVERIFY(!app->starting());
+        QVERIFY(app->sources().isEmpty());
+        QVERIFY(!app->error());
+        QVERIFY(!app->source());
+        QVERIFY(f.server.requests().isEmpty());
+    }
+
+    void restoresAndLoadsTheActivePlaylist_data() {
+        QTest::addColumn<QVariant>("stored");
+        QTest::addColumn<QStringList>("loaded");
+        QTest::newRow("second") << QVariant(1) << QStringList{"B1"};
+        QTest::newRow("as text, as a text file keeps it") << QVariant("1") << QStringList{"B1"};
+        QTest::newRow("past the end") << QVariant(5) << QStringList{"A1", "A2"};
+        QTest::newRow("negative") << QVariant(-1) << QStringList{"A1", "A2"};
+        QTest::newRow("absent") << QVariant() << QStringList{"A1", "A2"};
+    }
+    void restoresAndLoadsTheActivePlaylist() {
+        QFETCH(QVariant, stored);
+        QFETCH(QStringList, loaded);
+        Fixture f;
+        f.save({f.source("A"), f.source("B")});
+        if (stored.isValid()) f.preferences->values.insert(QStringLiteral("activeIndex"), stored);
+        f.preferences->values.insert(QStringLiteral("tvMode"), true);
+        f.preferences->values.insert(QStringLiteral("favorites"), QStringList{"x", "y"});
+        f.preferences->values.insert(
+            QStringLiteral("progress"),
+            QStringLiteral(
+                "{\"z\":{\"seconds\":5,\"duration\":0,\"watched\":\"2026-12-01T10:00:00.000\"},"
+                "\"a\":{\"seconds\":7,\"duration\":60,\"watched\":\"2026-12-01T11:00:00.000\"}}"));
+        auto app = f.state();
+        test::finish(app->initialize());
+        QCOMPARE(sourceNames(app->sources()), (QStringList{"A", "B"}));
+        QCOMPARE(names(*app), loaded);
+        QVERIFY(app->tvMode());
+        QCOMPARE(app->favorites(), (QStringList{"x", "y"}));
+        // The positions keep the order they were saved in, not the order of their ids.
+        QCOMPARE(app->progressOrder(), (QStringList{"z", "a"}));
+        QCOMPARE(app->progress().value("a").duration, 60);
+        QVERIFY(!app->error());
+        QVERIFY(!app->loading());
+        // The corrected index is not written back.
+        QVERIFY(f.preferences->writes.isEmpty());
+    }
+
+    void unreadableSavedState_data() {
+        QTest::addColumn<QString>("failingKey"); // a store that fails, or a key holding nonsense
+        QTest::addColumn<bool>("storeFails");
+        QTest::addColumn<int>("sourcesKept");
+        QTest::addColumn<bool>("errorAfterStart"); // no reload ran to clear it
+        QTest::newRow("keyring unreachable") << "sources" << true << 0 << true;
+        QTest::newRow("playlists not JSON") << "sources" << false << 0 << true;
+        QTest::newRow("preferences fail") << "activeIndex" << true << 2 << false;
+        QTest::newRow("TV mode not a boolean") << "tvMode" << false << 2 << false;
+        QTest::newRow("progress not JSON") << "progress" << false << 2 << false;
+    }
+    void unreadableSavedState() {
+        QFETCH(QString, failingKey);
+        QFETCH(bool, storeFails);
+        QFETCH(int, sourcesKept);
+        QFETCH(bool, errorAfterStart);
+        Fixture f;
+        f.save({f.source("A"), f.source("B")});
+        if (storeFails) {
+            f.secrets->behaviour.failRead = [failingKey](const QString &key) {
+                return key == failingKey;
+            };
+            f.preferences->behaviour.failRead = f.secrets->behaviour.failRead;
+        } else if (failingKey == u"sources") {
+            f.secrets->values.insert(failingKey, QStringLiteral("[{\"name\":"));
+        } else {
+            f.preferences->values.insert(failingKey, QStringLiteral("{nonsense"));
+        }
+        auto app = f.state();
+        int notifications = 0;
+        bool errorWhenStarted = false;
+        connect(app.get(), &AppState::changed, this, [&] {
+            if (notifications++ == 0) errorWhenStarted = app->error() == unreadableSettings;
+        });
+        test::finish(app->initialize());
+        QVERIFY(errorWhenStarted);
+        QVERIFY(!app->starting());
+        QCOMPARE(app->sources().size(), sourcesKept);
+        // A restored playlist is still loaded, and that load clears the message.
+        QCOMPARE(app->error().has_value(), errorAfterStart);
+        QCOMPARE(app->items()->size(), sourcesKept > 0 ? 2 : 0);
+    }
+
+    void operationsWhileLoadingAreSilentNoOps() {
+        Fixture f;
+        auto gate = std::make_shared<Gate>();
+        Response held = text(playlist({}, {"A1"}));
+        held.gate = gate;
+        f.server.route(QStringLiteral("/a.m3u"), held);
+        f.save({f.source("A"), f.source("B")});
+        auto app = f.state();
+        app->initialize(); // waits on the held playlist
+        QVERIFY(QTest::qWaitFor([&] { return app->loading(); }, 5000));
+        QSignalSpy spy(app.get(), &AppState::changed);
+        app->reload();
+        app->selectSource(1);
+        app->addSource(f.source("C"));
+        app->removeActiveSource();
+        QCOMPARE(spy.count(), 0);
+        gate->open();
+        QVERIFY(QTest::qWaitFor([&] { return !app->loading(); }, 5000));
+        QCOMPARE(f.requestsFor("/a.m3u"), 1);
+        QCOMPARE(f.requestsFor("/b.m3u") + f.requestsFor("/c.m3u"), 0);
+        QCOMPARE(names(*app), QStringList{"A1"});
+    }
+
+    void reloadFailureBecomesTheError() {
+        Fixture f;
+        auto app = f.started({f.source("A")});
+        const MediaList before = app->items();
+        f.server.route(QStringLiteral("/a.m3u"), text("not a playlist"));
+        test::finish(app->reload());
+        QVERIFY(app->error());
+        QVERIFY(app->error() != fallback);
+        QCOMPARE(app->items(), before);
+        QVERIFY(!app->loading());
+    }
+
+    void selectSourceIgnoresTheActiveAndInvalidIndexes_data() {
+        QTest::addColumn<int>("index");
+        QTest::newRow("active") << 0;
+        QTest::newRow("negative") << -1;
+        QTest::newRow("past the end") << 2;
+    }
+    void selectSourceIgnoresTheActiveAndInvalidIndexes() {
+        QFETCH(int, index);
+        Fixture f;
+        auto app = f.started({f.source("A"), f.source("B")});
+        QSignalSpy spy(app.get(), &AppState::changed);
+        const auto outcome = test::finish(app->selectSource(index));
+        QVERIFY(outcome.error.isEmpty());
+        QCOMPARE(spy.count(), 0);
+        QCOMPARE(app->activeIndex(), 0);
+    }
+
+    void selectSourceLoadsStoresAndApplies() {
+        Fixture f;
+        auto app = f.started({f.source("A"), f.source("B")});
+        const quint64 generation = app->generation();
+        QVERIFY(test::finish(app->selectSource(1)).error.isEmpty());
+        QCOMPARE(app->activeIndex(), 1);
+        QCOMPARE(names(*app), QStringList{"B1"});
+        QCOMPARE(f.preferences->values.value("activeIndex").toInt(), 1);
+        QVERIFY(app->generation() > generation);
+        QVERIFY(app->guide().isEmpty());
+    }
+
+    void selectSourceFailureKeepsTheCatalogue_data() {
+        QTest::addColumn<bool>("storeFails");
+        QTest::addColumn<QString>("error");
+        QTest::newRow("load") << false << "The provider is unavailable. Try again later.";
+        QTest::newRow("store") << true << fallback;
+    }
+    void selectSourceFailureKeepsTheCatalogue() {
+        QFETCH(bool, storeFails);
+        QFETCH(QString, error);
+        Fixture f;
+        auto app = f.started({f.source("A"), f.source("Missing")});
+        if (storeFails) {
+            f.server.route(QStringLiteral("/missing.m3u"), text(playlist({}, {"M1"})));
+            f.preferences->behaviour.failWrite = [](const QString &, const QVariant &) {
+                return true;
+            };
+        }
+        const MediaList before = app->items();
+        const auto outcome = test::finish(app->selectSource(1));
+        QVERIFY(!outcome.error.isEmpty());
+        QCOMPARE(app->error().value_or(QString()), error);
+        QCOMPARE(app->activeIndex(), 0);
+        QCOMPARE(app->items(), before);
+        QVERIFY(!app->loading());
+    }
+
+    void guideIsMergedSortedAndNoticedWhenMissing() {
+        Fixture f;
+        auto app = f.started({f.source("A")});
+        QVERIFY(QTest::qWaitFor([&] { return !app->guide().isEmpty(); }, 5000));
+        const QList<Programme> programmes = app->guide().value("A1");
+        QCOMPARE(programmes.size(), 2);
+        QCOMPARE(programmes.at(0).title, QStringLiteral("Early"));
+        QCOMPARE(programmes.at(1).title, QStringLiteral("Late"));
+        QVERIFY(!app->guideNotice());
+
+        f.server.route(QStringLiteral("/a.xml"), text("<tv>"));
+        test::finish(app->reload());
+        QVERIFY(app->guide().isEmpty()); // emptied by the new catalogue
+        QVERIFY(QTest::qWaitFor([&] { return app->guideNotice().has_value(); }, 5000));
+        QCOMPARE(*app->guideNotice(), guideUnavailable);
+        QVERIFY(!app->error()); // a guide failure never touches the catalogue's error
+    }
+
+    void catalogueWithoutGuideHasNone() {
+        Fixture f;
+        auto app = f.started({f.source("B")});
+        QTest::qWait(50);
+        QVERIFY(app->guide().isEmpty());
+        QVERIFY(!app->guideNotice());
+        QCOMPARE(f.server.requests().size(), 1);
+    }
+
+    void lateGuideIsDropped_data() {
+        QTest::addColumn<int>("status");
+        QTest::newRow("answer") << 200;
+        QTest::newRow("failure") << 500;
+    }
+    void lateGuideIsDropped() {
+        QFETCH(int, status);
+        Fixture f;
+        auto gate = std::make_shared<Gate>();
+        Response guide = text(guideOf("A1"));
+        guide.status = status;
+        guide.gate = gate;
+        f.server.route(QStringLiteral("/a.xml"), guide);
+        auto app = f.started({f.source("A"), f.source("B")});
+        QVERIFY(test::finish(app->selectSource(1)).error.isEmpty());
+        QSignalSpy spy(app.get(), &AppState::changed);
+        gate->open();
+        QVERIFY(QTest::qWaitFor([&] { return f.requestsFor("/a.xml") == 1; }, 5000));
+        QTest::qWait(100);
+        QCOMPARE(spy.count(), 0);
+        QVERIFY(app->guide().isEmpty());
+        QVERIFY(!app->guideNotice());
+    }
+
+    void addSourceSavesAndActivates() {
+        Fixture f;
+        auto app = f.started({f.source("A")});
+        QVERIFY(test::finish(app->addSource(f.source("C"))).error.isEmpty());
+        QCOMPARE(sourceNames(app->sources()), (QStringList{"A", "C"}));
+        QCOMPARE(sourceNames(f.saved()), (QStringList{"A", "C"}));
+        QCOMPARE(app->activeIndex(), 1);
+        QCOMPARE(f.preferences->values.value("activeIndex").toInt(), 1);
+        QCOMPARE(names(*app), (QStringList{"C1", "C2", "C3"}));
+    }
+
+    void failedAddLeavesSourcesUnchanged_data() {
+        QTest::addColumn<QString>("failing"); // what fails: the load, the keyring, the index
+        QTest::addColumn<QString>("error");
+        QTest::addColumn<QStringList>("sourcesAfter");
+        QTest::addColumn<int>("activeAfter");
+        QTest::newRow("load") << "load"
+                              << "The provider is unavailable. Try again later." << QStringList{"A"}
+                              << 0;
+        QTest::newRow("keyring") << "sources" << fallback << QStringList{"A"} << 0;
+        // Saved by then, and active, though the previous catalogue stays shown.
+        QTest::newRow("active index") << "activeIndex" << fallback << QStringList{"A", "C"} << 1;
+    }
+    void failedAddLeavesSourcesUnchanged() {
+        QFETCH(QString, failing);
+        QFETCH(QString, error);
+        QFETCH(QStringList, sourcesAfter);
+        QFETCH(int, activeAfter);
+        Fixture f;
+        auto app = f.started({f.source("A")});
+        const auto fails = [failing](const QString &key, const QVariant &) {
+            return key == failing;
+        };
+        f.secrets->behaviour.failWrite = fails;
+        f.preferences->behaviour.failWrite = fails;
+        const PlaylistSource added = failing == u"load" ? f.source("Missing") : f.source("C");
+        const auto outcome = test::finish(app->addSource(added));
+        QVERIFY(!outcome.error.isEmpty());
+        QCOMPARE(app->error().value_or(QString()), error);
+        QCOMPARE(sourceNames(app->sources()), sourcesAfter);
+        QCOMPARE(app->activeIndex(), activeAfter);
+        QCOMPARE(names(*app), (QStringList{"A1", "A2"}));
+        QVERIFY(!app->loading());
+    }
+
+    void removeTheOnlyPlaylist() {
+        Fixture f;
+        auto app = f.started({f.source("A")});
+        const int requests = int(f.server.requests().size());
+        QVERIFY(test::finish(app->removeActiveSource()).error.isEmpty());
+        QVERIFY(app->sources().isEmpty());
+        QVERIFY(app->items()->isEmpty());
+        QVERIFY(app->guide().isEmpty());
+        QCOMPARE(app->activeIndex(), 0);
+        QVERIFY(f.saved().isEmpty());
+        QCOMPARE(f.server.requests().size(), requests);
+    }
+
+    void removeTheActiveOfThree() {
+        Fixture f;
+        auto app = f.started({f.source("A"), f.source("B"), f.source("C")}, 1);
+        QCOMPARE(names(*app), QStringList{"B1"});
+        QVERIFY(test::finish(app->removeActiveSource()).error.isEmpty());
+        QCOMPARE(sourceNames(app->sources()), (QStringList{"A", "C"}));
+        QCOMPARE(sourceNames(f.saved()), (QStringList{"A", "C"}));
+        QCOMPARE(app->activeIndex(), 0);
+        QCOMPARE(f.preferences->values.value("activeIndex").toInt(), 0);
+        QCOMPARE(names(*app), (QStringList{"A1", "A2"}));
+    }
+
+    void failedRemovalChangesNothing() {
+        Fixture f;
+        auto app = f.started({f.source("A"), f.source("B")}, 1);
+        f.secrets->behaviour.failWrite = [](const QString &, const QVariant &) { return true; };
+        const auto outcome = test::finish(app->removeActiveSource());
+        QVERIFY(outcome.otherError);
+        QVERIFY(!app->error()); // the caller shows its own notice
+        QCOMPARE(sourceNames(app->sources()), (QStringList{"A", "B"}));
+        QCOMPARE(app->activeIndex(), 1);
+        QCOMPARE(names(*app), QStringList{"B1"});
+        QVERIFY(!app->loading());
+    }
+
+    // One start that could not read the keyring must not cost the user their playlists: the
+    // list is read again before it is written, and not written when it still cannot be read.
+    void addAfterAnUnreadStart_data() {
+        QTest::addColumn<bool>("readableAgain");
+        QTest::addColumn<QStringList>("storedAfter");
+        QTest::newRow("readable again") << true << QStringList{"A", "B", "C"};
+        QTest::newRow("still unreadable") << false << QStringList{"A", "B"};
+    }
+    void addAfterAnUnreadStart() {
+        QFETCH(bool, readableAgain);
+        QFETCH(QStringList, storedAfter);
+        Fixture f;
+        f.save({f.source("A"), f.source("B")});
+        auto unreadable = std::make_shared<bool>(true);
+        f.secrets->behaviour.failRead = [unreadable](const QString &) { return *unreadable; };
+        auto app = f.state();
+        test::finish(app->initialize());
+        QCOMPARE(app->error().value_or(QString()), unreadableSettings);
+        QVERIFY(app->sources().isEmpty());
+
+        *unreadable = !readableAgain;
+        const auto outcome = test::finish(app->addSource(f.source("C")));
+        QCOMPARE(sourceNames(f.saved()), storedAfter);
+        QCOMPARE(outcome.error.isEmpty(), readableAgain);
+        if (readableAgain) {
+            QCOMPARE(sourceNames(app->sources()), storedAfter);
+            QCOMPARE(app->activeIndex(), 2);
+            QCOMPARE(names(*app), (QStringList{"C1", "C2", "C3"}));
+        } else {
+            QCOMPARE(app->error().value_or(QString()), fallback);
+            QVERIFY(app->sources().isEmpty());
+        }
+    }
+
+    void removeAfterAPartlyReadStart() {
+        Fixture f;
+        f.save({f.source("A"), f.source("B")});
+        QString stored = f.secrets->values.value("sources");
+        stored.insert(stored.size() - 1, QStringLiteral(",{\"name\":1}"));
+        f.secrets->values.insert("sources", stored);
+        auto app = f.state();
+        test::finish(app->initialize());
+        QCOMPARE(sourceNames(app->sources()), (QStringList{"A", "B"}));
+
+        const auto outcome = test::finish(app->removeActiveSource());
+        QCOMPARE(outcome.error, QStringLiteral("A saved playlist could not be read."));
+        QCOMPARE(f.secrets->values.value("sources"), stored);
+        QCOMPARE(sourceNames(app->sources()), (QStringList{"A", "B"}));
+    }
+
+    void tvModeAndTicker() {
+        Fixture f;
+        auto app = f.state();
+        app->tickInterval = std::chrono::milliseconds(20);
+        test::finish(app->initialize());
+        QVERIFY(test::finish(app->setTvMode(true)).error.isEmpty());
+        QVERIFY(app->tvMode());
+        QCOMPARE(f.preferences->values.value("tvMode"), QVariant(true));
+        QVERIFY(waitForNotifications(*app, 2)); // the ticker only notifies
+
+        app->dispose();
+        QSignalSpy spy(app.get(), &AppState::changed);
+        QTest::qWait(80);
+        test::finish(app->setTvMode(false));
+        QCOMPARE(spy.count(), 0);
+    }
+
+    void disposeDropsAPendingGuide() {
+        Fixture f;
+        auto gate = std::make_shared<Gate>();
+        Response guide = text(guideOf("A1"));
+        guide.gate = gate;
+        f.server.route(QStringLiteral("/a.xml"), guide);
+        auto app = f.started({f.source("A")});
+        app->dispose();
+        gate->open();
+        QVERIFY(QTest::qWaitFor([&] { return f.requestsFor("/a.xml") == 1; }, 5000));
+        QTest::qWait(100);
+        QVERIFY(app->guide().isEmpty());
+    }
+
+    void messages() {
+        QCOMPARE(AppState::message(std::make_exception_ptr(ProviderException("Provider said."))),
+                 QStringLiteral("Provider said."));
+        QCOMPARE(AppState::message(std::make_exception_ptr(FormatError("Bad address."))),
+                 QStringLiteral("Bad address."));
+        QCOMPARE(AppState::message(std::make_exception_ptr(StoreError("disk"))), fallback);
+        QCOMPARE(AppState::message(std::make_exception_ptr(42)), fallback);
+    }
+};
+
+QTEST_GUILESS_MAIN(TestAppState)
+#include "tst_appstate.moc"
