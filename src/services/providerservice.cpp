@@ -83,10 +83,12 @@ QCoro::Task<QByteArray> ProviderService::_get(QUrl address, bool guide, bool met
     };
 
     // The connection time-out runs from the first connection attempt until the request is out.
+    // Nothing of the service is used after the first wait: its owner may be gone by then.
     QTimer connecting;
     connecting.setSingleShot(true);
+    connecting.setInterval(connectTimeout);
     QObject::connect(reply, &QNetworkReply::socketStartedConnecting, &connecting,
-                     [&] { connecting.start(connectTimeout); });
+                     qOverload<>(&QTimer::start));
     QObject::connect(reply, &QNetworkReply::requestSent, &connecting, &QTimer::stop);
     QObject::connect(&connecting, &QTimer::timeout, reply, &QNetworkReply::abort);
 

@@ -3,6 +3,7 @@
 #include "inspectjson.h"
 #include "inspectoutput.h"
 #include "inspectprovider.h"
+#include "inspectsaved.h"
 #include "models/errors.h"
 #include "services/m3uparser.h"
 #include "services/providerservice.h"
@@ -29,7 +30,9 @@ const char usage[] =
     "       jel-inspect load m3u URL [--epg URL] [--json]\n"
     "       jel-inspect load xtream URL USER [--epg URL] [--json]   (password on standard input)\n"
     "       jel-inspect episodes SOURCE.json SERIES.json [--json]\n"
-    "       jel-inspect details SOURCE.json ITEM.json [--json]\n";
+    "       jel-inspect details SOURCE.json ITEM.json [--json]\n"
+    "       jel-inspect add-source SOURCE.json   (loads it, then saves it as the player does)\n"
+    "       jel-inspect saved\n";
 
 struct Timed {
     double ms = 0;
@@ -115,6 +118,11 @@ int main(int argc, char *argv[]) {
     for (int i = 1; i < argc; ++i)
         args << QString::fromLocal8Bit(argv[i]);
     const bool json = args.removeAll(QStringLiteral("--json")) > 0;
+    if (isSavedCommand(args)) {
+        if (const int code = QCoro::waitFor(inspectSaved(args)); code != 2) return code;
+        std::fputs(usage, stderr);
+        return 2;
+    }
     if (isProviderCommand(args)) {
         if (const int code = QCoro::waitFor(inspectProvider(args, json)); code != 2) return code;
         std::fputs(usage, stderr);
