@@ -231,6 +231,7 @@ QCoro::Task<> AppState::removeActiveSource() {
         m_activeIndex = 0;
         m_items = std::make_shared<const QList<MediaItem>>();
         m_guide.clear();
+        m_guidePending = false;
         ++m_generation;
         QCoro::Task<> storing = m_preferences->write(activeIndexKey, 0);
         co_await std::move(storing);
@@ -279,8 +280,9 @@ void AppState::_apply(const Catalogue &catalogue) {
     m_items = catalogue.items;
     m_guide.clear();
     m_guideNotice.reset();
+    m_guidePending = !catalogue.guideUrl.isEmpty();
     notify();
-    if (!catalogue.guideUrl.isEmpty()) _loadGuide(catalogue.guideUrl, generation);
+    if (m_guidePending) _loadGuide(catalogue.guideUrl, generation);
 }
 
 // Fills the guide of the catalogue applied as `generation`, unless a newer one replaced it.
@@ -301,6 +303,7 @@ QCoro::Task<> AppState::_loadGuide(QString address, quint64 generation) {
         m_guideNotice =
             QStringLiteral("Programme guide unavailable. Your channels can still play.");
     }
+    m_guidePending = false;
     notify();
 }
 
@@ -316,6 +319,7 @@ QString AppState::message(const std::exception_ptr &failure) {
 
 void AppState::dispose() {
     ++m_generation;
+    m_guidePending = false;
     if (m_ticker) m_ticker->stop();
     m_appearance->dispose();
     m_disposed = true;

@@ -77,6 +77,8 @@ public:
     [[nodiscard]] const std::optional<QString> &error() const { return m_error; }
     [[nodiscard]] const std::optional<QString> &guideNotice() const { return m_guideNotice; }
     [[nodiscard]] quint64 generation() const { return m_generation; }
+    // The guide of the current catalogue is still being loaded.
+    [[nodiscard]] bool guidePending() const { return m_guidePending; }
 
     // Restores the appearance, the saved playlists and preferences, starts the ticker and
     // loads the active playlist. Never fails: failures become `error`.
@@ -144,6 +146,7 @@ private:
     bool m_loading = false;
     bool m_tvMode = false;
     bool m_disposed = false;
+    bool m_guidePending = false;
     std::optional<QString> m_error;
     std::optional<QString> m_guideNotice;
     QTimer *m_ticker = nullptr;

@@ -311,7 +311,9 @@ private Q_SLOTS:
     void guideIsMergedSortedAndNoticedWhenMissing() {
         Fixture f;
         auto app = f.started({f.source("A")});
+        QVERIFY(app->guidePending());
         QVERIFY(QTest::qWaitFor([&] { return !app->guide().isEmpty(); }, 5000));
+        QVERIFY(!app->guidePending());
         const QList<Programme> programmes = app->guide().value("A1");
         QCOMPARE(programmes.size(), 2);
         QCOMPARE(programmes.at(0).title, QStringLiteral("Early"));

@@ -5,6 +5,7 @@
 #include "state/appstate.h"
 
 #include <QCoreApplication>
+#include <QCoroSignal>
 #include <QFile>
 #include <cstdio>
 
@@ -19,15 +20,31 @@ void actAsThePlayer() {
 }
 
 // Passwords are never printed.
-void printSaved(const AppState &state) {
-    for (qsizetype i = 0; i < state.sources().size(); ++i) {
-        const PlaylistSource &source = state.sources().at(i);
-        std::printf("%c %lld  %s  %s  %s%s\n", i == state.activeIndex() ? '*' : ' ', qlonglong(i),
+void printSaved(const QList<PlaylistSource> &sources, qint64 activeIndex) {
+    for (qsizetype i = 0; i < sources.size(); ++i) {
+        const PlaylistSource &source = sources.at(i);
+        std::printf("%c %lld  %s  %s  %s%s\n", i == activeIndex ? '*' : ' ', qlonglong(i),
                     qPrintable(sourceKindName(source.kind)), qPrintable(source.name),
                     qPrintable(source.url),
                     source.username.isEmpty() ? "" : qPrintable("  user " + source.username));
     }
-    if (state.error()) std::printf("Error: %s\n", qPrintable(*state.error()));
+}
+
+// What the player will restore at its next start, read straight from its stores.
+QCoro::Task<int> printStored() {
+    const AppState::Stores stores = AppState::userStores();
+    try {
+        const std::optional<QString> saved =
+            co_await stores.secure->read(QStringLiteral("sources"));
+        const std::optional<qint64> active =
+            co_await readInteger(*stores.preferences, QStringLiteral("activeIndex"));
+        printSaved(saved ? playlistSourcesFromJson(saved->toUtf8()) : QList<PlaylistSource>(),
+                   active.value_or(0));
+        co_return 0;
+    } catch (const std::exception &error) {
+        std::fprintf(stderr, "The saved playlists cannot be read: %s\n", error.what());
+        co_return 1;
+    }
 }
 
 } // namespace
@@ -41,11 +58,12 @@ QCoro::Task<int> inspectSaved(QStringList args) {
         !(args.size() == 1 && args[0] == u"saved"))
         co_return 2;
     actAsThePlayer();
+    if (args[0] == u"saved") co_return co_await printStored();
     AppState state;
     QCoro::Task<> initializing = state.initialize();
     co_await std::move(initializing);
     int code = 0;
-    if (args[0] == u"add-source") {
+    {
         QFile file(args[1]);
         if (!file.open(QIODevice::ReadOnly)) {
             std::fprintf(stderr, "Cannot read %s\n", qPrintable(args[1]));
@@ -55,13 +73,18 @@ QCoro::Task<int> inspectSaved(QStringList args) {
             QCoro::Task<> adding = state.addSource(sourceFromJson(file.readAll()));
             co_await std::move(adding);
             std::printf("Saved; it loaded %lld items.\n", qlonglong(state.items()->size()));
+            // The guide loads in the background; the command ends once it has.
+            while (state.guidePending()) {
+                co_await qCoro(&state, &AppState::changed);
+            }
         } catch (...) {
             std::fprintf(stderr, "Not saved: %s\n",
                          qPrintable(AppState::message(std::current_exception())));
             code = 1;
         }
     }
-    printSaved(state);
+    printSaved(state.sources(), state.activeIndex());
+    if (state.error()) std::printf("Error: %s\n", qPrintable(*state.error()));
     state.dispose();
     co_return code;
 }
