@@ -170,10 +170,7 @@ QCoro::Task<> AppState::selectSource(int index) {
         failure = std::current_exception();
     }
     if (!self) co_return;
-    if (failure) m_error = message(failure);
-    m_loading = false;
-    notify();
-    if (failure) std::rethrow_exception(failure);
+    _endOperation(failure, /*showError=*/true);
 }
 
 QCoro::Task<> AppState::addSource(PlaylistSource source) {
@@ -205,10 +202,7 @@ QCoro::Task<> AppState::addSource(PlaylistSource source) {
         failure = std::current_exception();
     }
     if (!self) co_return;
-    if (failure) m_error = message(failure);
-    m_loading = false;
-    notify();
-    if (failure) std::rethrow_exception(failure);
+    _endOperation(failure, /*showError=*/true);
 }
 
 QCoro::Task<> AppState::removeActiveSource() {
@@ -239,13 +233,20 @@ QCoro::Task<> AppState::removeActiveSource() {
         failure = std::current_exception();
     }
     if (!self) co_return;
-    m_loading = false;
-    notify();
-    if (failure) std::rethrow_exception(failure);
+    _endOperation(failure, /*showError=*/false);
     if (source()) {
         QCoro::Task<> next = reload();
         co_await std::move(next);
     }
+}
+
+// Ends a switch, add or removal: the busy flag goes down, observers hear of it, and a failure
+// reaches the caller (and, unless the caller shows its own notice, the error line).
+void AppState::_endOperation(const std::exception_ptr &failure, bool showError) {
+    if (failure && showError) m_error = message(failure);
+    m_loading = false;
+    notify();
+    if (failure) std::rethrow_exception(failure);
 }
 
 // After a start that could not read the saved playlists, `m_sources` may hold only the first

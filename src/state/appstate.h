@@ -124,6 +124,7 @@ private:
     void _apply(const Catalogue &catalogue);
     QCoro::Task<> _loadGuide(QString address, quint64 generation);
     QCoro::Task<> _restore();
+    void _endOperation(const std::exception_ptr &failure, bool showError);
     QCoro::Task<> _refreshSources();
     QCoro::Task<> _saveSources(const QList<PlaylistSource> &sources);
     QCoro::Task<> _enqueue(std::function<QCoro::Task<>()> task);

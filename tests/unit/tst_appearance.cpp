@@ -1,6 +1,7 @@
 #include "appearance/appearancecontroller.h"
 #include "appearance/appearancesettings.h"
 #include "appearance/preferencesappearancestore.h"
+#include "finish.h"
 #include "memorystores.h"
 #include "models/errors.h"
 
@@ -48,38 +49,19 @@ constexpr qint64 twelveMegabytes = 12582912;
 constexpr double notANumber = std::numeric_limits<double>::quiet_NaN();
 constexpr double infinity = std::numeric_limits<double>::infinity();
 
-// How an asynchronous operation ended. Unlike test::finish this also takes tasks without a
-// value and failures that carry no sentence for the user (a store's or a file's).
+// How an asynchronous operation ended, read as "did it fail, and with what".
 template <typename T>
-struct Ending {
-    std::conditional_t<std::is_void_v<T>, bool, std::optional<T>> value{};
+struct Ending : test::Outcome<T> {
     bool failed = false;
-    bool formatError = false;
     QString message; // the sentence of a FormatError, else what()
 };
 
-template <typename T>
-QCoro::Task<> capture(QCoro::Task<T> task, Ending<T> *ending) {
-    try {
-        if constexpr (std::is_void_v<T>)
-            co_await std::move(task);
-        else
-            ending->value = co_await std::move(task);
-    } catch (const FormatError &error) {
-        ending->failed = true;
-        ending->formatError = true;
-        ending->message = error.message();
-    } catch (const std::exception &error) {
-        ending->failed = true;
-        ending->message = QString::fromUtf8(error.what());
-    }
-}
-
-// Runs the event loop until `task` ends; QCoro::waitFor itself would hang on a failure.
+// Runs the event loop until `task` ends.
 template <typename T>
 Ending<T> settle(QCoro::Task<T> task) {
-    Ending<T> ending;
-    QCoro::waitFor(capture(std::move(task), &ending));
+    Ending<T> ending{test::finish(std::move(task))};
+    ending.failed = !ending.error.isEmpty();
+    ending.message = ending.error;
     return ending;
 }
 
@@ -491,8 +473,8 @@ void TestAppearance::writeStoresFourTexts() {
 
     const auto read = settle(store.read());
     QVERIFY(!read.failed);
-    QVERIFY(read.value->has_value());
-    const QVariantMap map = **read.value;
+    QVERIFY(read.value.has_value());
+    const QVariantMap map = *read.value;
     if (!settings.imagePath) QVERIFY(map.value(QStringLiteral("imagePath")).isNull());
     QCOMPARE(AppearanceSettings::fromJson(map), settings);
 }
