@@ -2,9 +2,9 @@
 #include "memorystores.h"
 #include "ui/root/jelroot.h"
 
+#include <QCoroTimer>
 #include <QGuiApplication>
 #include <QQmlApplicationEngine>
-#include <QCoroTimer>
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QSignalSpy>
@@ -75,7 +75,7 @@ private Q_SLOTS:
         QCOMPARE(window->windowStates(), Qt::WindowNoState);
         const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
         QCOMPARE(window->framePosition(), QPoint(area.left() + (area.width() - 1280) / 2,
-                                            area.top() + (area.height() - 820) / 2));
+                                                 area.top() + (area.height() - 820) / 2));
 
         // The spinner shows while starting, the page after.
         auto *page = window->findChild<QQuickItem *>("page");
