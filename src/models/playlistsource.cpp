@@ -73,13 +73,17 @@ QByteArray playlistSourcesToJson(const QList<PlaylistSource> &sources) {
     return out;
 }
 
-QList<PlaylistSource> playlistSourcesFromJson(const QByteArray &json) {
+void appendPlaylistSources(const QByteArray &json, QList<PlaylistSource> &sources) {
     QJsonParseError error{};
     const QJsonDocument document = QJsonDocument::fromJson(json, &error);
     if (error.error != QJsonParseError::NoError || !document.isArray()) throw unreadable();
-    QList<PlaylistSource> sources;
     for (const QJsonValue &value : document.array())
         sources.append(PlaylistSource::fromJson(value));
+}
+
+QList<PlaylistSource> playlistSourcesFromJson(const QByteArray &json) {
+    QList<PlaylistSource> sources;
+    appendPlaylistSources(json, sources);
     return sources;
 }
 

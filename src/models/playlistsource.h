@@ -29,5 +29,7 @@ struct PlaylistSource {
 // The saved playlists as one JSON array, and back. Reading throws FormatError.
 [[nodiscard]] QByteArray playlistSourcesToJson(const QList<PlaylistSource> &sources);
 [[nodiscard]] QList<PlaylistSource> playlistSourcesFromJson(const QByteArray &json);
+// The same, appended to `sources` one by one: those before an unreadable entry stay appended.
+void appendPlaylistSources(const QByteArray &json, QList<PlaylistSource> &sources);
 
 } // namespace jel

@@ -23,17 +23,6 @@ const QString tvModeKey = QStringLiteral("tvMode");
 const QString favoritesKey = QStringLiteral("favorites");
 const QString progressKey = QStringLiteral("progress");
 
-// The saved playlists, appended to `sources` one by one, so that those before an unreadable
-// entry are kept.
-void appendSources(const QString &json, QList<PlaylistSource> &sources) {
-    QJsonParseError error{};
-    const QJsonDocument document = QJsonDocument::fromJson(json.toUtf8(), &error);
-    if (error.error != QJsonParseError::NoError || !document.isArray())
-        throw FormatError(QStringLiteral("A saved playlist could not be read."));
-    for (const QJsonValue &value : document.array())
-        sources.append(PlaylistSource::fromJson(value));
-}
-
 QJsonValue qtJson(const JsonValue &value) {
     return QJsonDocument::fromJson("[" + value.json() + "]").array().at(0);
 }
@@ -101,7 +90,7 @@ QCoro::Task<> AppState::initialize() {
 QCoro::Task<> AppState::_restore() {
     m_sourcesUnread = true;
     const std::optional<QString> saved = co_await m_secure->read(sourcesKey);
-    if (saved) appendSources(*saved, m_sources);
+    if (saved) appendPlaylistSources(saved->toUtf8(), m_sources);
     m_sourcesUnread = false;
 
     const std::optional<qint64> index = co_await readInteger(*m_preferences, activeIndexKey);
@@ -259,7 +248,7 @@ QCoro::Task<> AppState::_refreshSources() {
     const std::optional<QString> saved = co_await m_secure->read(sourcesKey);
     if (!self) co_return;
     QList<PlaylistSource> stored;
-    if (saved) appendSources(*saved, stored);
+    if (saved) appendPlaylistSources(saved->toUtf8(), stored);
     m_sources = stored;
     if (m_activeIndex >= m_sources.size()) m_activeIndex = 0;
     m_sourcesUnread = false;
