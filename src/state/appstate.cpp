@@ -3,6 +3,7 @@
 #include "models/errors.h"
 #include "platform/supportfolder.h"
 #include "services/jsondocument.h"
+#include "storekeys.h"
 #include "stores/keychainsecretstore.h"
 #include "stores/settingspreferencestore.h"
 #include "stores/storeerror.h"
@@ -16,12 +17,6 @@
 namespace jel {
 
 namespace {
-
-const QString sourcesKey = QStringLiteral("sources");
-const QString activeIndexKey = QStringLiteral("activeIndex");
-const QString tvModeKey = QStringLiteral("tvMode");
-const QString favoritesKey = QStringLiteral("favorites");
-const QString progressKey = QStringLiteral("progress");
 
 QJsonValue qtJson(const JsonValue &value) {
     return QJsonDocument::fromJson("[" + value.json() + "]").array().at(0);
@@ -89,24 +84,26 @@ QCoro::Task<> AppState::initialize() {
 // was restored before it.
 QCoro::Task<> AppState::_restore() {
     m_sourcesUnread = true;
-    const std::optional<QString> saved = co_await m_secure->read(sourcesKey);
+    const std::optional<QString> saved = co_await m_secure->read(storekeys::sources);
     if (saved) appendPlaylistSources(saved->toUtf8(), m_sources);
     m_sourcesUnread = false;
 
-    const std::optional<qint64> index = co_await readInteger(*m_preferences, activeIndexKey);
+    const std::optional<qint64> index =
+        co_await readInteger(*m_preferences, storekeys::activeIndex);
     m_activeIndex = index && *index >= 0 && *index < m_sources.size() ? int(*index) : 0;
 
-    const std::optional<bool> tvMode = co_await readBoolean(*m_preferences, tvModeKey);
+    const std::optional<bool> tvMode = co_await readBoolean(*m_preferences, storekeys::tvMode);
     m_tvMode = tvMode.value_or(false);
 
-    const std::optional<QStringList> favorites = co_await readTexts(*m_preferences, favoritesKey);
+    const std::optional<QStringList> favorites =
+        co_await readTexts(*m_preferences, storekeys::favorites);
     for (const QString &id : favorites.value_or(QStringList())) {
         if (m_favorites.contains(id)) continue;
         m_favorites.insert(id);
         m_favoriteOrder.append(id);
     }
 
-    const std::optional<QString> progress = co_await readText(*m_preferences, progressKey);
+    const std::optional<QString> progress = co_await readText(*m_preferences, storekeys::progress);
     if (!progress) co_return;
     const JsonDocument document = JsonDocument::parse(progress->toUtf8());
     if (!document.root().isObject())
@@ -150,7 +147,7 @@ QCoro::Task<> AppState::selectSource(int index) {
         QCoro::Task<Catalogue> loading = m_provider.load(m_sources.at(index));
         const Catalogue catalogue = co_await std::move(loading);
         if (!self) co_return;
-        QCoro::Task<> storing = m_preferences->write(activeIndexKey, index);
+        QCoro::Task<> storing = m_preferences->write(storekeys::activeIndex, index);
         co_await std::move(storing);
         if (!self) co_return;
         m_activeIndex = index;
@@ -183,7 +180,7 @@ QCoro::Task<> AppState::addSource(PlaylistSource source) {
         if (!self) co_return;
         m_sources.append(source);
         m_activeIndex = int(m_sources.size() - 1);
-        QCoro::Task<> storing = m_preferences->write(activeIndexKey, m_activeIndex);
+        QCoro::Task<> storing = m_preferences->write(storekeys::activeIndex, m_activeIndex);
         co_await std::move(storing);
         if (!self) co_return;
         _apply(catalogue);
@@ -216,7 +213,7 @@ QCoro::Task<> AppState::removeActiveSource() {
         m_guide.clear();
         m_guidePending = false;
         ++m_generation;
-        QCoro::Task<> storing = m_preferences->write(activeIndexKey, 0);
+        QCoro::Task<> storing = m_preferences->write(storekeys::activeIndex, 0);
         co_await std::move(storing);
     } catch (...) {
         failure = std::current_exception();
@@ -245,7 +242,7 @@ void AppState::_endOperation(const std::exception_ptr &failure, bool showError) 
 QCoro::Task<> AppState::_refreshSources() {
     if (!m_sourcesUnread) co_return;
     QPointer<AppState> self(this);
-    const std::optional<QString> saved = co_await m_secure->read(sourcesKey);
+    const std::optional<QString> saved = co_await m_secure->read(storekeys::sources);
     if (!self) co_return;
     QList<PlaylistSource> stored;
     if (saved) appendPlaylistSources(saved->toUtf8(), stored);
@@ -255,13 +252,13 @@ QCoro::Task<> AppState::_refreshSources() {
 }
 
 QCoro::Task<> AppState::_saveSources(const QList<PlaylistSource> &sources) {
-    return m_secure->write(sourcesKey, QString::fromUtf8(playlistSourcesToJson(sources)));
+    return m_secure->write(storekeys::sources, QString::fromUtf8(playlistSourcesToJson(sources)));
 }
 
 QCoro::Task<> AppState::setTvMode(bool value) {
     m_tvMode = value;
     notify();
-    QCoro::Task<> storing = m_preferences->write(tvModeKey, value);
+    QCoro::Task<> storing = m_preferences->write(storekeys::tvMode, value);
     co_await std::move(storing);
 }
 

@@ -1,6 +1,7 @@
 // Favourites, watch progress and the views built from them.
 #include "appstate.h"
 #include "models/jsontext.h"
+#include "storekeys.h"
 
 #include <algorithm>
 
@@ -41,7 +42,7 @@ QCoro::Task<> AppState::toggleFavorite(MediaItem item) {
     const std::shared_ptr<PreferenceStore> store = m_preferences;
     const QStringList list = m_favoriteOrder;
     QCoro::Task<> saving =
-        _enqueue([store, list] { return store->write(QStringLiteral("favorites"), list); });
+        _enqueue([store, list] { return store->write(storekeys::favorites, list); });
     co_await std::move(saving);
 }
 
@@ -72,7 +73,7 @@ QCoro::Task<> AppState::record(MediaItem item, std::chrono::milliseconds positio
     const std::shared_ptr<PreferenceStore> store = m_preferences;
     const QString text = QString::fromUtf8(progressJson(m_progressOrder, m_progress));
     QCoro::Task<> saving =
-        _enqueue([store, text] { return store->write(QStringLiteral("progress"), text); });
+        _enqueue([store, text] { return store->write(storekeys::progress, text); });
     co_await std::move(saving);
 }
 

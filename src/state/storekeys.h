@@ -1,0 +1,14 @@
+#pragma once
+
+#include <QString>
+
+namespace jel::storekeys {
+
+// The keys the state keeps in the secret store and in the preference store.
+inline const QString sources = QStringLiteral("sources");
+inline const QString activeIndex = QStringLiteral("activeIndex");
+inline const QString tvMode = QStringLiteral("tvMode");
+inline const QString favorites = QStringLiteral("favorites");
+inline const QString progress = QStringLiteral("progress");
+
+} // namespace jel::storekeys
