@@ -1,6 +1,7 @@
 #include "finish.h"
 #include "memorystores.h"
 #include "ui/root/jelroot.h"
+#include "ui/root/qmlmodules.h"
 
 #include <QCoroTimer>
 #include <QGuiApplication>
@@ -11,9 +12,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
-#include <QtQml/QQmlExtensionPlugin>
 
-Q_IMPORT_QML_PLUGIN(JelPlayerPlugin)
 
 using namespace jel;
 using test::MemoryPreferenceStore;

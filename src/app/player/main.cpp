@@ -1,13 +1,12 @@
 #include "player/mediaengine.h"
 #include "ui/root/jelroot.h"
+#include "ui/root/qmlmodules.h"
 
 #include <QGuiApplication>
 #include <QQmlApplicationEngine>
 #include <QQuickWindow>
-#include <QtQml/QQmlExtensionPlugin>
 #include <cstdio>
 
-Q_IMPORT_QML_PLUGIN(JelPlayerPlugin)
 
 namespace {
 

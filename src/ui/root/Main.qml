@@ -1,33 +1,27 @@
 import QtQuick
-import QtQuick.Controls
 import QtQuick.Window
+import JelPlayer.Theme
+import JelPlayer.Home
 
-// The application frame: the window's colours follow the theme in force; the start-up spinner
-// shows until the saved state has been read.
+// The application frame: the theme in force follows the root, and the home screen fills the
+// window for the whole run.
 Window {
     id: window
 
     required property var root
-    readonly property var appState: root.appState
 
     visible: false
     title: "JEL Player"
-    color: root.darkTheme ? "#101412" : "#f5fbf6"
+    color: Theme.pageBackground
 
-    Behavior on color {
-        ColorAnimation { duration: 200 }
+    Binding {
+        target: Theme
+        property: "dark"
+        value: window.root.darkTheme
     }
 
-    BusyIndicator {
-        anchors.centerIn: parent
-        running: window.appState.starting
-        visible: running
-    }
-
-    Item {
-        id: page
-        objectName: "page"
+    HomeScreen {
         anchors.fill: parent
-        visible: !window.appState.starting
+        app: window.root.appState
     }
 }

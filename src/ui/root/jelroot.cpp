@@ -1,9 +1,11 @@
 #include "jelroot.h"
 
 #include "platform/windowsetup.h"
+#include "ui/theme/jeltheme.h"
 
 #include <QPointer>
 #include <QQmlApplicationEngine>
+#include <QQuickStyle>
 #include <QQuickWindow>
 
 namespace jel {
@@ -66,6 +68,9 @@ void JelRoot::updateTheme() {
 }
 
 QQuickWindow *showInterface(QQmlApplicationEngine &engine, JelRoot &root) {
+    installThemeFont();
+    QQuickStyle::setStyle(QStringLiteral("JelStyle"));
+    engine.addImportPath(QStringLiteral("qrc:/qt/qml"));
     engine.setInitialProperties({{QStringLiteral("root"), QVariant::fromValue(&root)}});
     engine.load(QUrl(QStringLiteral("qrc:/qt/qml/JelPlayer/Main.qml")));
     auto *window = qobject_cast<QQuickWindow *>(engine.rootObjects().value(0));

@@ -1,0 +1,115 @@
+import QtQuick
+import QtQuick.Controls
+import JelPlayer.Theme
+import JelPlayer.Components
+import JelPlayer.Home
+
+// The one screen that is always there: navigation for the window's width, the header, and
+// the page of the section chosen. The rules live in HomeShell; this file lays them out.
+FocusScope {
+    id: screen
+
+    required property var app
+    readonly property alias shell: shell
+
+    focus: true
+    Component.onCompleted: forceActiveFocus()
+
+    HomeShell {
+        id: shell
+        app: screen.app
+        width: screen.width
+        darkTheme: Theme.dark
+    }
+
+    Shortcut {
+        sequence: "Ctrl+F"
+        autoRepeat: true
+        enabled: screen.activeFocus
+        onActivated: shell.searchShortcut()
+    }
+    Shortcut {
+        sequence: "Escape"
+        autoRepeat: true
+        enabled: screen.activeFocus
+        onActivated: shell.clearSearch()
+    }
+
+    BusyIndicator {
+        anchors.centerIn: parent
+        running: screen.app.starting
+        visible: running
+    }
+
+    AppBackdrop {
+        id: page
+        objectName: "page"
+        anchors.fill: parent
+        visible: !screen.app.starting
+        background: screen.app.appearance.background
+        imagePath: screen.app.appearance.imagePath
+        dim: screen.app.appearance.dim
+
+        TitleBar {
+            id: titleBar
+            visible: shell.titleBar
+            anchors { left: parent.left; right: parent.right; top: parent.top }
+            onMenuRequested: drawer.open()
+        }
+
+        SideRail {
+            id: rail
+            visible: shell.railWidth > 0
+            width: shell.railWidth
+            anchors { left: parent.left; top: parent.top; bottom: parent.bottom }
+            shell: shell
+        }
+
+        Item {
+            id: content
+            anchors {
+                left: rail.visible ? rail.right : parent.left
+                right: parent.right
+                top: titleBar.visible ? titleBar.bottom : parent.top
+                bottom: bottomBar.visible ? bottomBar.top : parent.bottom
+                margins: shell.contentMargin
+            }
+
+            ShellHeader {
+                id: header
+                anchors { left: parent.left; right: parent.right; top: parent.top }
+                shell: shell
+                app: screen.app
+            }
+
+            // The page of the section shown.
+            Item {
+                id: sectionPage
+                objectName: "sectionPage"
+                anchors {
+                    left: parent.left; right: parent.right; top: header.bottom
+                    bottom: parent.bottom; topMargin: 16
+                }
+            }
+        }
+
+        BottomBar {
+            id: bottomBar
+            visible: shell.bottomBar
+            anchors { left: parent.left; right: parent.right; bottom: parent.bottom }
+            shell: shell
+        }
+    }
+
+    NavigationDrawer {
+        id: drawer
+        shell: shell
+        height: screen.height
+    }
+
+    Notice {
+        anchors { horizontalCenter: parent.horizontalCenter; bottom: parent.bottom }
+        anchors.bottomMargin: (bottomBar.visible ? bottomBar.height : 0) + 24
+        text: shell.notice
+    }
+}

@@ -1,0 +1,93 @@
+import QtQuick
+import QtQuick.Controls
+import JelPlayer.Theme
+import JelPlayer.Home
+
+// The header of the content area: the section's title over the playlist's name, the three
+// global buttons, then the loading bar and the catalogue's error while there are any.
+Column {
+    id: header
+
+    required property HomeShell shell
+    required property var app
+
+    spacing: 8
+
+    Item {
+        width: parent.width
+        height: Math.max(titles.implicitHeight, buttons.implicitHeight)
+
+        Column {
+            id: titles
+            anchors { left: parent.left; right: buttons.left; rightMargin: 12 }
+            anchors.verticalCenter: parent.verticalCenter
+            spacing: 2
+
+            Text {
+                objectName: "sectionTitle"
+                width: parent.width
+                text: header.shell.sectionTitle
+                font.pixelSize: 28
+                font.bold: true
+                color: Theme.onSurface
+                elide: Text.ElideRight
+                Accessible.role: Accessible.Heading
+            }
+            Text {
+                objectName: "playlistName"
+                width: parent.width
+                text: header.shell.subtitle
+                font.pixelSize: 12
+                color: Theme.muted
+                maximumLineCount: 1
+                elide: Text.ElideRight
+            }
+        }
+
+        Row {
+            id: buttons
+            anchors { right: parent.right; verticalCenter: parent.verticalCenter }
+            spacing: 4
+
+            ToolButton {
+                objectName: "refreshButton"
+                glyph: Glyphs.refresh
+                tip: "Refresh playlist"
+                Accessible.name: tip
+                enabled: header.shell.refreshEnabled
+                onClicked: header.shell.refresh()
+            }
+            ToolButton {
+                objectName: "themeButton"
+                glyph: Theme.dark ? Glyphs.lightMode : Glyphs.darkMode
+                tip: header.shell.themeTooltip
+                Accessible.name: tip
+                onClicked: header.shell.switchTheme()
+            }
+            ToolButton {
+                objectName: "backgroundButton"
+                glyph: Glyphs.palette
+                tip: "Choose your background"
+                Accessible.name: tip
+                onClicked: header.shell.chooseBackground()
+            }
+        }
+    }
+
+    ProgressBar {
+        width: parent.width
+        visible: header.app.loading
+        indeterminate: true
+    }
+
+    Text {
+        width: parent.width
+        visible: text !== ""
+        text: header.app.error
+        color: Theme.error
+        font.pixelSize: 13
+        wrapMode: Text.Wrap
+        maximumLineCount: 2
+        elide: Text.ElideRight
+    }
+}

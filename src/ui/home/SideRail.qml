@@ -1,0 +1,101 @@
+import QtQuick
+import QtQuick.Controls
+import JelPlayer.Theme
+import JelPlayer.Components
+import JelPlayer.Home
+
+// The side rail of the wide layouts: the brand, the eight sections and, when extended, the
+// edition line at the foot.
+Rectangle {
+    id: rail
+
+    required property HomeShell shell
+    readonly property bool extended: shell.extendedRail
+
+    color: Theme.panel
+
+    Rectangle {
+        anchors { top: parent.top; bottom: parent.bottom; right: parent.right }
+        width: 1
+        color: Theme.outlineVariant
+    }
+
+    Item {
+        id: top
+        anchors { left: parent.left; right: parent.right; top: parent.top }
+        height: 84
+
+        Brand {
+            visible: rail.extended
+            anchors { left: parent.left; leftMargin: 20; verticalCenter: parent.verticalCenter }
+        }
+        Rectangle {
+            visible: !rail.extended
+            anchors.centerIn: parent
+            width: 36
+            height: 36
+            radius: 10
+            color: "#f5f3ed"
+            Image {
+                anchors.fill: parent
+                anchors.margins: 4
+                source: "qrc:/assets/brand/jel-mark.png"
+                sourceSize: Qt.size(64, 64)
+                fillMode: Image.PreserveAspectFit
+                mipmap: true
+            }
+        }
+    }
+
+    ListView {
+        id: sections
+        anchors {
+            left: parent.left; right: parent.right; top: top.bottom
+            bottom: footer.visible ? footer.top : parent.bottom
+            leftMargin: rail.extended ? 12 : 14; rightMargin: rail.extended ? 12 : 14
+        }
+        clip: true
+        spacing: rail.extended ? 2 : 8
+        boundsBehavior: Flickable.StopAtBounds
+        keyNavigationEnabled: false
+        model: rail.shell.sectionNames
+
+        delegate: Loader {
+            required property int index
+            required property string modelData
+            width: ListView.view.width
+            sourceComponent: rail.extended ? row : button
+
+            Component {
+                id: row
+                ItemDelegate {
+                    text: modelData
+                    glyph: Glyphs.sections[index]
+                    font.pixelSize: 13
+                    highlighted: index === rail.shell.sectionIndex
+                    onClicked: rail.shell.navigate(index)
+                }
+            }
+            Component {
+                id: button
+                ToolButton {
+                    glyph: Glyphs.sections[index]
+                    tip: modelData
+                    Accessible.name: modelData
+                    highlighted: index === rail.shell.sectionIndex
+                    onClicked: rail.shell.navigate(index)
+                }
+            }
+        }
+    }
+
+    Text {
+        id: footer
+        visible: rail.extended
+        anchors { left: parent.left; right: parent.right; bottom: parent.bottom; margins: 20 }
+        text: "JEL 0.4 · Free edition"
+        font.pixelSize: 11
+        color: Theme.muted
+        elide: Text.ElideRight
+    }
+}

@@ -1,0 +1,67 @@
+import QtQuick
+import QtQuick.Templates as T
+import JelPlayer.Theme
+
+// A spinning three-quarter ring in primary. The arc is two clipped parts of one ring, drawn
+// once into a layer, so turning it stays cheap and needs no shape or shader module.
+T.BusyIndicator {
+    id: control
+
+    implicitWidth: Math.max(implicitBackgroundWidth + leftInset + rightInset,
+                            implicitContentWidth + leftPadding + rightPadding)
+    implicitHeight: Math.max(implicitBackgroundHeight + topInset + bottomInset,
+                             implicitContentHeight + topPadding + bottomPadding)
+
+    padding: 6
+
+    contentItem: Item {
+        readonly property real size: Math.min(width, height)
+
+        implicitWidth: 48
+        implicitHeight: 48
+        opacity: control.running ? 1 : 0
+        layer.enabled: true
+        layer.smooth: true
+
+        Behavior on opacity {
+            OpacityAnimator { duration: 250 }
+        }
+
+        // The left half of the ring.
+        Item {
+            x: (parent.width - parent.size) / 2
+            y: (parent.height - parent.size) / 2
+            width: parent.size / 2
+            height: parent.size
+            clip: true
+            Ring { size: parent.height }
+        }
+        // Its lower right quarter.
+        Item {
+            x: parent.width / 2
+            y: parent.height / 2
+            width: parent.size / 2
+            height: parent.size / 2
+            clip: true
+            Ring { size: parent.width * 2; x: -size / 2; y: -size / 2 }
+        }
+
+        RotationAnimator on rotation {
+            from: 0
+            to: 360
+            duration: 1000
+            loops: Animation.Infinite
+            running: control.visible && control.running
+        }
+    }
+
+    component Ring: Rectangle {
+        property real size
+        width: size
+        height: size
+        radius: size / 2
+        color: "transparent"
+        border.width: 4
+        border.color: Theme.primary
+    }
+}

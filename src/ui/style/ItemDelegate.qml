@@ -1,0 +1,68 @@
+import QtQuick
+import QtQuick.Templates as T
+import JelPlayer.Theme
+
+// A 48 px list row with an optional leading glyph; the highlighted row takes a primary tint.
+T.ItemDelegate {
+    id: control
+
+    property string glyph
+
+    implicitWidth: Math.max(implicitBackgroundWidth + leftInset + rightInset,
+                            implicitContentWidth + leftPadding + rightPadding)
+    implicitHeight: Math.max(implicitBackgroundHeight + topInset + bottomInset,
+                             implicitContentHeight + topPadding + bottomPadding,
+                             implicitIndicatorHeight + topPadding + bottomPadding)
+
+    horizontalPadding: 12
+    verticalPadding: 8
+    spacing: 12
+    font.pixelSize: 14
+
+    QtObject {
+        id: d
+        readonly property color content: !control.enabled ? Qt.alpha(Theme.onSurface, 0.38)
+            : control.highlighted ? Theme.primary : Theme.onSurface
+    }
+
+    contentItem: Text {
+        readonly property real iconSpace: control.glyph !== "" ? 21 + control.spacing : 0
+
+        leftPadding: control.mirrored ? 0 : iconSpace
+        rightPadding: control.mirrored ? iconSpace : 0
+        text: control.text
+        font: control.font
+        color: d.content
+        elide: Text.ElideRight
+        verticalAlignment: Text.AlignVCenter
+
+        Icon {
+            x: control.mirrored ? parent.width - width : 0
+            anchors.verticalCenter: parent.verticalCenter
+            visible: control.glyph !== ""
+            glyph: control.glyph
+            size: 21
+            color: control.highlighted || !control.enabled ? d.content : Theme.onSurfaceVariant
+        }
+    }
+
+    background: Rectangle {
+        implicitWidth: 100
+        implicitHeight: 48
+        radius: Theme.cornerRadius
+        color: control.highlighted ? Qt.alpha(Theme.primary, 0.10) : "transparent"
+
+        StateLayer {
+            radius: parent.radius
+            color: d.content
+            hovered: control.hovered
+            pressed: control.down
+        }
+        // Inside the row: outside it, the rows next to it would cover it.
+        FocusRing {
+            anchors.margins: 0
+            radius: parent.radius
+            visible: control.visualFocus
+        }
+    }
+}

@@ -1,0 +1,33 @@
+pragma Singleton
+import QtQml
+
+// The icons the interface draws, as characters of the Material Icons font.
+QtObject {
+    readonly property string home: "\ue88a"
+    readonly property string liveTv: "\ue639"
+    readonly property string movie: "\ue02c"
+    readonly property string videoLibrary: "\ue04a"
+    readonly property string favorite: "\ue87d"
+    readonly property string favoriteBorder: "\ue87e"
+    readonly property string calendarToday: "\ue935"
+    readonly property string playlistPlay: "\ue05f"
+    readonly property string palette: "\ue40a"
+    readonly property string refresh: "\ue5d5"
+    readonly property string lightMode: "\ue518"
+    readonly property string darkMode: "\ue51c"
+    readonly property string menu: "\ue5d2"
+    readonly property string star: "\ue838"
+    readonly property string addPhoto: "\ue43e"
+    readonly property string desktop: "\ue30c"
+    readonly property string checkCircle: "\ue86c"
+    readonly property string circle: "\ue836"
+    readonly property string brokenImage: "\ue3ad"
+    readonly property string search: "\ue8b6"
+    readonly property string close: "\ue5cd"
+    readonly property string check: "\ue5ca"
+    readonly property string expandMore: "\ue5cf"
+
+    // The section icons of the home screen, by section index.
+    readonly property var sections: [home, liveTv, movie, videoLibrary, favoriteBorder,
+        calendarToday, playlistPlay, palette]
+}
