@@ -33,6 +33,7 @@ FocusTile {
         logo: card.logo
 
         Rectangle {
+            objectName: "ratingBadge"
             visible: card.ratingBadge !== ""
             anchors { top: parent.top; right: parent.right; margins: 8 }
             width: ratingRow.implicitWidth + 12
@@ -45,6 +46,7 @@ FocusTile {
                 spacing: 3
                 Icon { glyph: Glyphs.star; size: 13; color: "#f4f4f5" }
                 Text {
+                    objectName: "ratingText"
                     text: card.ratingBadge
                     font.pixelSize: 11
                     color: "#f4f4f5"
@@ -54,6 +56,7 @@ FocusTile {
         }
 
         Rectangle {
+            objectName: "liveBadge"
             visible: card.kind === "live"
             anchors { top: parent.top; left: parent.left; margins: 8 }
             width: liveText.implicitWidth + 12
@@ -71,6 +74,7 @@ FocusTile {
         }
 
         ProgressBar {
+            objectName: "progress"
             visible: card.progress >= 0
             anchors { left: parent.left; right: parent.right; bottom: parent.bottom }
             height: 3
@@ -91,6 +95,7 @@ FocusTile {
             }
             spacing: 2
             Text {
+                objectName: "name"
                 width: parent.width
                 text: card.name
                 font.weight: Font.DemiBold
@@ -101,6 +106,7 @@ FocusTile {
                 elide: Text.ElideRight
             }
             Text {
+                objectName: "subtitle"
                 width: parent.width
                 text: card.subtitle === undefined || card.subtitle === null ? card.group
                                                                             : card.subtitle
@@ -113,6 +119,7 @@ FocusTile {
 
         ToolButton {
             id: heart
+            objectName: "favoriteButton"
             anchors { right: parent.right; verticalCenter: parent.verticalCenter; rightMargin: 4 }
             glyph: card.isFavorite ? Glyphs.favorite : Glyphs.favoriteBorder
             iconSize: 20

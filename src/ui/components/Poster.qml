@@ -24,6 +24,7 @@ Item {
             spacing: 8
 
             Icon {
+                objectName: "placeholderIcon"
                 anchors.horizontalCenter: parent.horizontalCenter
                 glyph: poster.kind === "live" ? Glyphs.liveTv
                      : poster.kind === "series" ? Glyphs.videoLibrary : Glyphs.movie
@@ -31,6 +32,7 @@ Item {
                 color: Theme.muted
             }
             Text {
+                objectName: "unavailable"
                 anchors.horizontalCenter: parent.horizontalCenter
                 visible: Artwork.unavailableCaption(poster.kind, poster.logo, poster.width,
                                                     poster.height)

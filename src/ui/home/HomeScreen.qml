@@ -52,6 +52,7 @@ FocusScope {
 
         TitleBar {
             id: titleBar
+            objectName: "titleBar"
             visible: shell.titleBar
             anchors { left: parent.left; right: parent.right; top: parent.top }
             onMenuRequested: drawer.open()
@@ -59,6 +60,7 @@ FocusScope {
 
         SideRail {
             id: rail
+            objectName: "sideRail"
             visible: shell.railWidth > 0
             width: shell.railWidth
             anchors { left: parent.left; top: parent.top; bottom: parent.bottom }
@@ -95,6 +97,7 @@ FocusScope {
 
         BottomBar {
             id: bottomBar
+            objectName: "bottomBar"
             visible: shell.bottomBar
             anchors { left: parent.left; right: parent.right; bottom: parent.bottom }
             shell: shell
@@ -103,6 +106,7 @@ FocusScope {
 
     NavigationDrawer {
         id: drawer
+        objectName: "drawer"
         shell: shell
         height: screen.height
     }

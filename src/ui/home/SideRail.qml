@@ -91,6 +91,7 @@ Rectangle {
 
     Text {
         id: footer
+        objectName: "edition"
         visible: rail.extended
         anchors { left: parent.left; right: parent.right; bottom: parent.bottom; margins: 20 }
         text: "JEL 0.4 · Free edition"

@@ -14,6 +14,8 @@ T.ItemDelegate {
                              implicitContentHeight + topPadding + bottomPadding,
                              implicitIndicatorHeight + topPadding + bottomPadding)
 
+    // Every row is reachable from the keyboard and a remote, not only by pointer.
+    focusPolicy: Qt.StrongFocus
     horizontalPadding: 12
     verticalPadding: 8
     spacing: 12

@@ -9,6 +9,8 @@ T.ToolButton {
 
     property string glyph
     property string tip
+    property real iconSize: 24
+    property color iconColor: d.content
 
     implicitWidth: Math.max(implicitBackgroundWidth + leftInset + rightInset,
                             implicitContentWidth + leftPadding + rightPadding)
@@ -33,7 +35,7 @@ T.ToolButton {
 
     // Text only stands in when there is no glyph; the padding makes room for the glyph.
     contentItem: Text {
-        leftPadding: control.glyph !== "" ? 24 : 0
+        leftPadding: control.glyph !== "" ? control.iconSize : 0
         text: control.glyph === "" ? control.text : ""
         font: control.font
         color: d.content
@@ -45,8 +47,8 @@ T.ToolButton {
             anchors.centerIn: parent
             visible: control.glyph !== ""
             glyph: control.glyph
-            size: 24
-            color: d.content
+            size: control.iconSize
+            color: control.enabled ? control.iconColor : d.content
         }
     }
 

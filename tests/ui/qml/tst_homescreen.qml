@@ -1,0 +1,130 @@
+import QtQuick
+import QtQuick.Window
+import QtTest
+import JelPlayer.Home
+
+Item {
+    id: root
+    width: 1200
+    height: 760
+
+    HomeScreen {
+        id: screen
+        anchors.fill: parent
+        app: testApp
+    }
+
+    TestCase {
+        name: "HomeScreen"
+        when: windowShown
+
+        function init() {
+            root.width = 1200
+            screen.shell.navigate(0)
+            screen.forceActiveFocus()
+        }
+
+        function shown(name) {
+            const item = findChild(screen, name)
+            return item !== null && item.visible
+        }
+
+        function test_layoutFollowsTheWidth_data() {
+            return [
+                { tag: "1200", width: 1200, rail: 196, edition: true, title: false, bar: false },
+                { tag: "1000", width: 1000, rail: 76, edition: false, title: false, bar: false },
+                { tag: "700", width: 700, rail: 0, edition: false, title: true, bar: false },
+                { tag: "500", width: 500, rail: 0, edition: false, title: true, bar: true },
+            ]
+        }
+        function test_layoutFollowsTheWidth(data) {
+            root.width = data.width
+            compare(shown("sideRail"), data.rail > 0)
+            if (data.rail > 0)
+                compare(findChild(screen, "sideRail").width, data.rail)
+            compare(shown("edition"), data.edition)
+            compare(shown("titleBar"), data.title)
+            compare(shown("bottomBar"), data.bar)
+        }
+
+        function test_bottomBarHidesForTheSectionsItHasNot() {
+            root.width = 500
+            screen.shell.navigate(5)
+            verify(!shown("bottomBar"))
+            compare(findChild(screen, "sectionTitle").text, "TV guide")
+            screen.shell.navigate(4)
+            verify(shown("bottomBar"))
+        }
+
+        function test_headerWithoutPlaylist() {
+            compare(findChild(screen, "sectionTitle").text, "Home")
+            compare(findChild(screen, "playlistName").text, "Welcome to JEL Player")
+            verify(!findChild(screen, "refreshButton").enabled)
+            compare(findChild(screen, "themeButton").tip, "Switch to dark theme")
+            compare(findChild(screen, "backgroundButton").tip, "Choose your background")
+        }
+
+        function test_backgroundButtonOpensAppearance() {
+            mouseClick(findChild(screen, "backgroundButton"))
+            compare(screen.shell.sectionIndex, 7)
+            compare(findChild(screen, "sectionTitle").text, "Appearance")
+        }
+
+        function test_searchShortcutOpensLiveTv() {
+            keySequence("Ctrl+F")
+            compare(screen.shell.sectionIndex, 1)
+            compare(findChild(screen, "sectionTitle").text, "Live TV")
+            screen.shell.navigate(2)
+            keySequence("Ctrl+F")
+            compare(screen.shell.sectionIndex, 2)
+        }
+
+        function test_escapeClearsTheSearch() {
+            screen.shell.navigate(1)
+            screen.shell.searchChanged("news")
+            keyClick(Qt.Key_Escape)
+            compare(screen.shell.searchText, "")
+        }
+
+        // The names of the controls Tab visits in one round, from `first` on; focus starts
+        // wherever it was last, so the round is turned to begin at `first`.
+        function tabRound(count, first) {
+            const names = []
+            for (let i = 0; i < count; ++i) {
+                keyClick(Qt.Key_Tab)
+                const item = root.Window.activeFocusItem
+                names.push(item.text !== undefined && item.text !== "" ? item.text : item.tip)
+            }
+            const start = names.indexOf(first)
+            return names.slice(start).concat(names.slice(0, start))
+        }
+
+        // Tab walks the rail from top to bottom, then the header's enabled buttons.
+        function test_tabFollowsReadingOrder() {
+            compare(tabRound(10, "Home"),
+                    ["Home", "Live TV", "Movies", "Series", "Favorites", "TV guide", "Playlists",
+                     "Appearance", "Switch to dark theme", "Choose your background"])
+        }
+
+        function test_narrowTabOrder() {
+            root.width = 500
+            compare(tabRound(8, "Open menu"),
+                    ["Open menu", "Switch to dark theme", "Choose your background", "Home", "Live",
+                     "Movies", "Series", "Saved"])
+        }
+
+        function test_drawerNavigatesAndCloses() {
+            root.width = 700
+            const drawer = findChild(screen, "drawer")
+            drawer.open()
+            tryCompare(drawer, "opened", true)
+            // Its rows take the keyboard: the first Tab reaches one of them.
+            keyClick(Qt.Key_Tab)
+            const row = root.Window.activeFocusItem
+            verify(row.text !== undefined && screen.shell.sectionNames.indexOf(row.text) >= 0)
+            keyClick(Qt.Key_Space)
+            tryCompare(drawer, "visible", false)
+            compare(screen.shell.sectionTitle, row.text)
+        }
+    }
+}
