@@ -19,6 +19,14 @@ Window {
         property: "dark"
         value: window.root.darkTheme
     }
+    // The theme restored at start shows at once; later switches blend.
+    Binding {
+        target: Theme
+        property: "changeDuration"
+        value: 0
+        when: window.root.appState.starting
+        restoreMode: Binding.RestoreValue
+    }
 
     HomeScreen {
         anchors.fill: parent
