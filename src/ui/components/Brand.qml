@@ -19,7 +19,6 @@ Row {
             sourceSize: Qt.size(64, 64)
             fillMode: Image.PreserveAspectFit
             smooth: true
-            mipmap: true
         }
     }
 

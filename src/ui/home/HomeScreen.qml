@@ -11,6 +11,8 @@ FocusScope {
 
     required property var app
     readonly property alias shell: shell
+    // The navigation drawer of the narrow layouts; null in the wide ones.
+    readonly property var drawer: drawerLoader.item ? drawerLoader.item.menu : null
 
     focus: true
     Component.onCompleted: forceActiveFocus()
@@ -55,7 +57,7 @@ FocusScope {
             objectName: "titleBar"
             visible: shell.titleBar
             anchors { left: parent.left; right: parent.right; top: parent.top }
-            onMenuRequested: drawer.open()
+            onMenuRequested: screen.drawer.open()
         }
 
         SideRail {
@@ -104,11 +106,18 @@ FocusScope {
         }
     }
 
-    NavigationDrawer {
-        id: drawer
-        objectName: "drawer"
-        shell: shell
-        height: screen.height
+    // The drawer exists only in the layouts that have a menu button.
+    Loader {
+        id: drawerLoader
+        active: shell.titleBar && screen.width > 0
+        sourceComponent: Item {
+            readonly property alias menu: menu
+            NavigationDrawer {
+                id: menu
+                shell: screen.shell
+                height: screen.height
+            }
+        }
     }
 
     Notice {

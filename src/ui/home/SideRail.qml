@@ -42,7 +42,6 @@ Rectangle {
                 source: "qrc:/assets/brand/jel-mark.png"
                 sourceSize: Qt.size(64, 64)
                 fillMode: Image.PreserveAspectFit
-                mipmap: true
             }
         }
     }

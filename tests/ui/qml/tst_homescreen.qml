@@ -39,6 +39,7 @@ Item {
         }
         function test_layoutFollowsTheWidth(data) {
             root.width = data.width
+            compare(screen.drawer !== null, data.title)
             compare(shown("sideRail"), data.rail > 0)
             if (data.rail > 0)
                 compare(findChild(screen, "sideRail").width, data.rail)
@@ -115,7 +116,7 @@ Item {
 
         function test_drawerNavigatesAndCloses() {
             root.width = 700
-            const drawer = findChild(screen, "drawer")
+            const drawer = screen.drawer
             drawer.open()
             tryCompare(drawer, "opened", true)
             // Its rows take the keyboard: the first Tab reaches one of them.
