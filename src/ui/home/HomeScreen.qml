@@ -86,14 +86,16 @@ FocusScope {
                 app: screen.app
             }
 
-            // The page of the section shown.
-            Item {
+            // The page of the section shown. The pages come with the library; until then
+            // every section shows an empty area under its title.
+            Loader {
                 id: sectionPage
                 objectName: "sectionPage"
                 anchors {
                     left: parent.left; right: parent.right; top: header.bottom
                     bottom: parent.bottom; topMargin: 16
                 }
+                sourceComponent: Item {}
             }
         }
 
@@ -117,6 +119,25 @@ FocusScope {
                 shell: screen.shell
                 height: screen.height
             }
+        }
+    }
+
+    // Ctrl+F gives the keyboard focus to the page's search field once the page it opened has
+    // been drawn.
+    Connections {
+        target: shell
+        function onSearchFocusRequested() { searchFocus.pending = true }
+    }
+    Connections {
+        id: searchFocus
+        property bool pending: false
+        target: screen.Window.window
+        enabled: pending
+        function onFrameSwapped() {
+            searchFocus.pending = false
+            const page = sectionPage.item
+            if (page && typeof page.focusSearch === "function")
+                page.focusSearch()
         }
     }
 

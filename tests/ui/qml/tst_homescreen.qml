@@ -1,12 +1,23 @@
 import QtQuick
 import QtQuick.Window
 import QtTest
+import QtQuick.Controls
 import JelPlayer.Home
 
 Item {
     id: root
     width: 1200
     height: 760
+
+    // A stand-in for a library page with its search field.
+    Component {
+        id: searchPage
+        Item {
+            readonly property alias field: field
+            function focusSearch() { field.forceActiveFocus() }
+            TextField { id: field; objectName: "searchField" }
+        }
+    }
 
     HomeScreen {
         id: screen
@@ -78,6 +89,15 @@ Item {
             screen.shell.navigate(2)
             keySequence("Ctrl+F")
             compare(screen.shell.sectionIndex, 2)
+        }
+
+        function test_searchShortcutFocusesThePageSearchField() {
+            const page = findChild(screen, "sectionPage")
+            page.sourceComponent = searchPage
+            keySequence("Ctrl+F")
+            compare(screen.shell.sectionIndex, 1)
+            tryVerify(() => page.item.field.activeFocus)
+            page.sourceComponent = null
         }
 
         function test_escapeClearsTheSearch() {

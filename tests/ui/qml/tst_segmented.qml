@@ -1,0 +1,45 @@
+import QtQuick
+import QtTest
+import JelPlayer.Components
+import JelPlayer.Theme
+
+Item {
+    id: root
+    width: 600
+    height: 200
+
+    SegmentedButton {
+        id: themes
+        segments: [{ text: "Light", glyph: Glyphs.lightMode }, { text: "Dark", glyph: Glyphs.darkMode },
+                   { text: "System", glyph: Glyphs.desktop }]
+        currentIndex: 0
+        onChosen: index => { chosenIndex = index }
+        property int chosenIndex: -1
+    }
+
+    TestCase {
+        name: "SegmentedButton"
+        when: windowShown
+
+        function test_choosingLeavesTheSelectionToTheOwner() {
+            const segments = [0, 1, 2].map(i => findChild(themes, "segment" + i))
+            compare(segments.map(s => s.text), ["Light", "Dark", "System"])
+            compare(segments.map(s => s.Accessible.checked), [true, false, false])
+            mouseClick(segments[1])
+            compare(themes.chosenIndex, 1)
+            compare(segments[1].Accessible.checked, false)
+            themes.currentIndex = 1
+            compare(segments.map(s => s.Accessible.checked), [false, true, false])
+        }
+
+        function test_keyboard() {
+            themes.chosenIndex = -1
+            const segments = [0, 1, 2].map(i => findChild(themes, "segment" + i))
+            segments[0].forceActiveFocus()
+            keyClick(Qt.Key_Tab)
+            verify(segments[1].activeFocus)
+            keyClick(Qt.Key_Space)
+            compare(themes.chosenIndex, 1)
+        }
+    }
+}
