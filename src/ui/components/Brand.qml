@@ -1,8 +1,11 @@
 import QtQuick
 import JelPlayer.Theme
 
-// The brand: the mark on its light tile, the word "jel" and, muted, "PLAYER".
+// The brand: the mark on its light tile, the word "jel" and, muted, "PLAYER"; or the mark
+// alone where there is no room for the words.
 Row {
+    property bool markOnly: false
+
     spacing: 10
 
     Rectangle {
@@ -23,6 +26,7 @@ Row {
     }
 
     Row {
+        visible: !parent.markOnly
         spacing: 6
         anchors.verticalCenter: parent.verticalCenter
 

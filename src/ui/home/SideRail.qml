@@ -26,23 +26,9 @@ Rectangle {
         height: 84
 
         Brand {
-            visible: rail.extended
-            anchors { left: parent.left; leftMargin: 20; verticalCenter: parent.verticalCenter }
-        }
-        Rectangle {
-            visible: !rail.extended
-            anchors.centerIn: parent
-            width: 36
-            height: 36
-            radius: 10
-            color: "#f5f3ed"
-            Image {
-                anchors.fill: parent
-                anchors.margins: 4
-                source: "qrc:/assets/brand/jel-mark.png"
-                sourceSize: Qt.size(64, 64)
-                fillMode: Image.PreserveAspectFit
-            }
+            markOnly: !rail.extended
+            x: rail.extended ? 20 : (parent.width - width) / 2
+            anchors.verticalCenter: parent.verticalCenter
         }
     }
 
