@@ -76,6 +76,8 @@ private Q_SLOTS:
         QTest::addColumn<QString>("badge");
         QTest::newRow("series 7") << "series" << QVariant(7) << "7.0";
         QTest::newRow("movie 8.26") << "movie" << QVariant(8.26) << "8.3";
+        QTest::newRow("half rounds up") << "movie" << QVariant(8.25) << "8.3";
+        QTest::newRow("up to ten") << "movie" << QVariant(9.96) << "10.0";
         QTest::newRow("movie 0") << "movie" << QVariant(0.0) << "0.0";
         QTest::newRow("live with rating") << "live" << QVariant(9.0) << "";
         QTest::newRow("no rating") << "movie" << QVariant() << "";

@@ -1,5 +1,7 @@
 #include "artwork.h"
 
+#include <cmath>
+
 namespace jel {
 
 namespace {
@@ -29,7 +31,8 @@ bool showsUnavailableCaption(ContentKind kind, const QString &logo, qreal width,
 }
 
 QString ratingText(double rating) {
-    return QString::number(rating, 'f', 1);
+    // Halves round up, as people expect: 8.25 shows as 8.3 (plain formatting would give 8.2).
+    return QString::number(std::floor(rating * 10 + 0.5) / 10, 'f', 1);
 }
 
 std::optional<double> progressBarValue(std::optional<double> progress) {
