@@ -13,7 +13,6 @@
 #include <QTest>
 #include <QTimer>
 
-
 using namespace jel;
 using test::MemoryPreferenceStore;
 using test::MemorySecretStore;

@@ -7,7 +7,6 @@
 #include <QQuickWindow>
 #include <cstdio>
 
-
 namespace {
 
 // Starts the root and says on the console what the start restored.
