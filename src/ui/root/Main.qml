@@ -1,10 +1,12 @@
 import QtQuick
+import QtQuick.Controls
 import QtQuick.Window
 import JelPlayer.Theme
 import JelPlayer.Home
+import JelPlayer.Playback
 
-// The application frame: the theme in force follows the root, and the home screen fills the
-// window for the whole run.
+// The application frame: the theme in force follows the root, the home screen fills the
+// window for the whole run, and full pages (playback) go on top of it and come off again.
 Window {
     id: window
 
@@ -14,22 +16,46 @@ Window {
     title: "JEL Player"
     color: Theme.pageBackground
 
+    // The playback screen is always dark; the pages under it follow when it is shown.
     Binding {
         target: Theme
         property: "dark"
-        value: window.root.darkTheme
+        value: window.root.darkTheme || pages.depth > 1
     }
     // The theme restored at start shows at once; later switches blend.
     Binding {
         target: Theme
         property: "changeDuration"
         value: 0
-        when: window.root.appState.starting
+        when: window.root.appState.starting || pages.depth > 1
         restoreMode: Binding.RestoreValue
     }
 
-    HomeScreen {
+    StackView {
+        id: pages
         anchors.fill: parent
-        app: window.root.appState
+        initialItem: HomeScreen {
+            app: window.root.appState
+        }
+    }
+
+    Component {
+        id: playbackPage
+        PlaybackScreen {
+            Connections {
+                target: controller
+                function onCloseRequested() {
+                    pages.pop()
+                    window.root.endPlayback(controller)
+                }
+            }
+        }
+    }
+
+    Connections {
+        target: window.root
+        function onPlaybackOpened(controller) {
+            pages.push(playbackPage, { controller: controller })
+        }
     }
 }

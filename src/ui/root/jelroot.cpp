@@ -3,6 +3,7 @@
 #include "platform/windowsetup.h"
 #include "ui/theme/jeltheme.h"
 
+#include <QCoroSignal>
 #include <QPointer>
 #include <QQmlApplicationEngine>
 #include <QQuickStyle>
@@ -67,6 +68,25 @@ void JelRoot::updateTheme() {
     Q_EMIT darkThemeChanged();
 }
 
+QCoro::Task<> JelRoot::play(MediaItem item, QList<MediaItem> lineup, bool resume) {
+    PlaybackController *controller = nullptr;
+    try {
+        controller = new PlaybackController({m_state, std::move(item), std::move(lineup), resume},
+                                            {}, windowFullScreen(m_window), this);
+    } catch (const PlayerError &) {
+        co_return; // the engine could not start a player
+    }
+    Q_EMIT playbackOpened(controller);
+    if (controller->closed()) co_return;
+    co_await qCoro(controller, &PlaybackController::ended);
+}
+
+void JelRoot::endPlayback(PlaybackController *controller) {
+    if (!controller) return;
+    controller->close();
+    controller->deleteLater();
+}
+
 QQuickWindow *showInterface(QQmlApplicationEngine &engine, JelRoot &root) {
     installThemeFont();
     QQuickStyle::setStyle(QStringLiteral("JelStyle"));
@@ -75,6 +95,7 @@ QQuickWindow *showInterface(QQmlApplicationEngine &engine, JelRoot &root) {
     engine.load(QUrl(QStringLiteral("qrc:/qt/qml/JelPlayer/Main.qml")));
     auto *window = qobject_cast<QQuickWindow *>(engine.rootObjects().value(0));
     if (window) prepareWindow(*window);
+    root.setWindow(window);
     return window;
 }
 

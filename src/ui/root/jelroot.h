@@ -3,14 +3,16 @@
 #include "platform/colorscheme.h"
 #include "platform/devicechannel.h"
 #include "state/appstate.h"
+#include "ui/player/playbackcontroller.h"
 
 #include <QCoroTask>
 #include <QObject>
+#include <QPointer>
+#include <QQuickWindow>
 #include <QtQml/qqmlregistration.h>
 #include <memory>
 
 class QQmlApplicationEngine;
-class QQuickWindow;
 
 namespace jel {
 
@@ -38,8 +40,18 @@ public:
     // The interface is going away: the state ends, and answers still to come are dropped.
     void remove();
 
+    // Shows the playback screen over the current one, playing `item` and stepping through
+    // `lineup`; ends when the screen has closed. Never fails.
+    QCoro::Task<> play(MediaItem item, QList<MediaItem> lineup, bool resume);
+    // The window the playback screen puts in full screen.
+    void setWindow(QQuickWindow *window) { m_window = window; }
+    // The playback screen was taken off: its player goes.
+    Q_INVOKABLE void endPlayback(jel::PlaybackController *controller);
+
 Q_SIGNALS:
     void darkThemeChanged();
+    // The page for `controller` goes on top of the current one.
+    void playbackOpened(jel::PlaybackController *controller);
 
 private:
     void updateTheme();
@@ -49,6 +61,7 @@ private:
     SystemColorScheme m_system;
     bool m_darkTheme = false;
     bool m_removed = false;
+    QPointer<QQuickWindow> m_window;
 };
 
 // Builds the root window in `engine` around `root` and brings it up. Returns the window, owned

@@ -26,6 +26,18 @@ QtObject {
     readonly property string close: "\ue5cd"
     readonly property string check: "\ue5ca"
     readonly property string expandMore: "\ue5cf"
+    readonly property string arrowBack: "\ue5c4"
+    readonly property string skipPrevious: "\ue045"
+    readonly property string skipNext: "\ue044"
+    readonly property string play: "\ue037"
+    readonly property string pause: "\ue034"
+    readonly property string audioTrack: "\ue3a1"
+    readonly property string closedCaption: "\ue01c"
+    readonly property string fullscreen: "\ue5d0"
+    readonly property string fullscreenExit: "\ue5d1"
+    readonly property string volumeUp: "\ue050"
+    readonly property string volumeOff: "\ue04f"
+    readonly property string noConnection: "\ue648"
 
     // The section icons of the home screen, by section index.
     readonly property var sections: [home, liveTv, movie, videoLibrary, favoriteBorder,

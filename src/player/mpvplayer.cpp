@@ -1,0 +1,394 @@
+#include "mpvplayer.h"
+
+#include <QMetaObject>
+#include <cmath>
+#include <mpv/client.h>
+
+namespace jel {
+
+namespace {
+
+// Observed properties, by reply id.
+enum Observed : quint64 { Pause = 1, PausedForCache, Volume, TimePos, Duration, TrackList };
+
+// The engine's components whose error messages mean the media cannot play.
+bool reportsFailure(const mpv_event_log_message &message) {
+    const QLatin1String prefix(message.prefix);
+    if (prefix == QLatin1String("ffmpeg")) return qstrncmp(message.text, "tcp:", 4) == 0;
+    return prefix == QLatin1String("file") || prefix == QLatin1String("vd") ||
+           prefix == QLatin1String("ad") || prefix == QLatin1String("cplayer") ||
+           prefix == QLatin1String("stream");
+}
+
+// A header line as one entry of the engine's string list, where commas and backslashes
+// separate and escape entries.
+QByteArray headerEntry(const QString &name, const QString &value) {
+    QByteArray entry = (name + QStringLiteral(": ") + value).toUtf8();
+    entry.replace('\\', "\\\\");
+    entry.replace(',', "\\,");
+    return entry;
+}
+
+const char *text(const mpv_node &node, const char *key) {
+    if (node.format != MPV_FORMAT_NODE_MAP) return nullptr;
+    for (int i = 0; i < node.u.list->num; ++i)
+        if (qstrcmp(node.u.list->keys[i], key) == 0) {
+            const mpv_node &value = node.u.list->values[i];
+            return value.format == MPV_FORMAT_STRING ? value.u.string : nullptr;
+        }
+    return nullptr;
+}
+
+const mpv_node *member(const mpv_node &node, const char *key) {
+    if (node.format != MPV_FORMAT_NODE_MAP) return nullptr;
+    for (int i = 0; i < node.u.list->num; ++i)
+        if (qstrcmp(node.u.list->keys[i], key) == 0) return &node.u.list->values[i];
+    return nullptr;
+}
+
+MediaTracks tracksOf(const mpv_node &list) {
+    MediaTracks tracks;
+    const MediaTrack automatic{QStringLiteral("auto"), {}, {}};
+    const MediaTrack none{QStringLiteral("no"), {}, {}};
+    tracks.audio = {automatic, none};
+    tracks.subtitles = {automatic, none};
+    if (list.format != MPV_FORMAT_NODE_ARRAY) return tracks;
+    for (int i = 0; i < list.u.list->num; ++i) {
+        const mpv_node &entry = list.u.list->values[i];
+        const char *type = text(entry, "type");
+        const mpv_node *id = member(entry, "id");
+        if (!type || !id || id->format != MPV_FORMAT_INT64) continue;
+        MediaTrack track{QString::number(id->u.int64), QString::fromUtf8(text(entry, "title")),
+                         QString::fromUtf8(text(entry, "lang"))};
+        if (qstrcmp(type, "audio") == 0) tracks.audio.append(track);
+        if (qstrcmp(type, "sub") == 0) tracks.subtitles.append(track);
+    }
+    return tracks;
+}
+
+void setOption(mpv_handle *engine, const char *name, const QString &value) {
+    mpv_set_option_string(engine, name, value.toUtf8().constData());
+}
+
+} // namespace
+
+// Waits for the engine's reply to one request.
+class MpvPlayer::Reply {
+public:
+    Reply(MpvPlayer *player, quint64 id)
+        : m_player(player)
+        , m_id(id) {}
+
+    [[nodiscard]] bool await_ready() const noexcept { return false; }
+    void await_suspend(std::coroutine_handle<> handle) {
+        m_handle = handle;
+        m_player->m_waiting[m_id] = this;
+    }
+    [[nodiscard]] int await_resume() const noexcept { return m_status; }
+
+    void finish(int status) {
+        m_status = status;
+        m_handle.resume();
+    }
+
+private:
+    MpvPlayer *m_player;
+    quint64 m_id;
+    int m_status = MPV_ERROR_GENERIC;
+    std::coroutine_handle<> m_handle;
+};
+
+// Holds a load until the video output can draw it.
+struct RendererWait {
+    std::vector<std::coroutine_handle<>> *held;
+    [[nodiscard]] bool await_ready() const noexcept { return false; }
+    void await_suspend(std::coroutine_handle<> handle) { held->push_back(handle); }
+    void await_resume() const noexcept {}
+};
+
+MpvPlayer::MpvPlayer(const Options &options, QObject *parent)
+    : QObject(parent)
+    , m_waitForRenderer(options.videoOutput == QLatin1String("libmpv")) {
+    mpv_handle *engine = mpv_create();
+    if (!engine) throw PlayerError("The media engine could not start.");
+    m_engine = EngineHandle(engine, [](mpv_handle *handle) { mpv_terminate_destroy(handle); });
+
+    // The engine reads no configuration of the user's, fetches nothing on its own and draws
+    // into the player's window only.
+    setOption(engine, "config", QStringLiteral("no"));
+    setOption(engine, "ytdl", QStringLiteral("no"));
+    setOption(engine, "terminal", QStringLiteral("no"));
+    setOption(engine, "idle", QStringLiteral("yes"));
+    setOption(engine, "input-default-bindings", QStringLiteral("no"));
+    setOption(engine, "input-vo-keyboard", QStringLiteral("no"));
+    setOption(engine, "osc", QStringLiteral("no"));
+    setOption(engine, "vo", options.videoOutput);
+    if (!options.audioOutput.isEmpty()) setOption(engine, "ao", options.audioOutput);
+    // A machine without a sound device still shows the picture; that is no playback failure.
+    setOption(engine, "audio-fallback-to-null", QStringLiteral("yes"));
+    setOption(engine, "gpu-hwdec-interop", QStringLiteral("no"));
+    // The picture: whole, centred, on black, scaled cheaply.
+    setOption(engine, "keepaspect", QStringLiteral("yes"));
+    setOption(engine, "background", QStringLiteral("#000000"));
+    setOption(engine, "scale", QStringLiteral("bilinear"));
+    setOption(engine, "dscale", QStringLiteral("bilinear"));
+    setOption(engine, "cscale", QStringLiteral("bilinear"));
+    // Subtitles: white 32 px text on a translucent black box, centred near the bottom.
+    setOption(engine, "sub-visibility", QStringLiteral("yes"));
+    setOption(engine, "sub-scale-by-window", QStringLiteral("no"));
+    setOption(engine, "sub-font-size", QStringLiteral("32"));
+    setOption(engine, "sub-bold", QStringLiteral("no"));
+    setOption(engine, "sub-spacing", QStringLiteral("0"));
+    setOption(engine, "sub-color", QStringLiteral("#FFFFFFFF"));
+    setOption(engine, "sub-border-size", QStringLiteral("0"));
+    setOption(engine, "sub-back-color", QStringLiteral("#AA000000"));
+    setOption(engine, "sub-align-x", QStringLiteral("center"));
+    setOption(engine, "sub-align-y", QStringLiteral("bottom"));
+    setOption(engine, "sub-margin-x", QStringLiteral("16"));
+    setOption(engine, "sub-margin-y", QStringLiteral("24"));
+
+    if (mpv_initialize(engine) < 0) {
+        m_engine.reset();
+        throw PlayerError("The media engine could not start.");
+    }
+    mpv_request_log_messages(engine, "error");
+    mpv_observe_property(engine, Pause, "pause", MPV_FORMAT_FLAG);
+    mpv_observe_property(engine, PausedForCache, "paused-for-cache", MPV_FORMAT_FLAG);
+    mpv_observe_property(engine, Volume, "volume", MPV_FORMAT_DOUBLE);
+    mpv_observe_property(engine, TimePos, "time-pos", MPV_FORMAT_DOUBLE);
+    mpv_observe_property(engine, Duration, "duration", MPV_FORMAT_DOUBLE);
+    mpv_observe_property(engine, TrackList, "track-list", MPV_FORMAT_NODE);
+    m_tracks = tracksOf(mpv_node{});
+
+    // The engine wakes us from its own threads; the drain runs on ours.
+    mpv_set_wakeup_callback(
+        engine,
+        [](void *player) {
+            QMetaObject::invokeMethod(static_cast<MpvPlayer *>(player), &MpvPlayer::drain,
+                                      Qt::QueuedConnection);
+        },
+        this);
+}
+
+MpvPlayer::~MpvPlayer() {
+    dispose();
+}
+
+void MpvPlayer::rendererReady() {
+    m_rendererReady = true;
+    auto held = std::exchange(m_heldLoads, {});
+    for (std::coroutine_handle<> load : held)
+        load.resume();
+}
+
+qint64 MpvPlayer::microseconds(double seconds) {
+    return std::isfinite(seconds) ? qint64(std::llround(seconds * 1e6)) : 0;
+}
+
+QCoro::Task<> MpvPlayer::request(std::function<int(mpv_handle *, quint64)> send) {
+    if (!m_engine) throw PlayerError("The player has ended.");
+    const quint64 id = m_nextReply++;
+    const int sent = send(m_engine.get(), id);
+    if (sent < 0) throw PlayerError(mpv_error_string(sent));
+    Reply reply(this, id);
+    const int status = co_await reply;
+    if (status < 0) throw PlayerError(mpv_error_string(status));
+}
+
+QCoro::Task<> MpvPlayer::open(QString url, MediaHeaders headers) {
+    if (m_waitForRenderer && !m_rendererReady) {
+        RendererWait wait{&m_heldLoads};
+        co_await wait;
+    }
+    QByteArrayList entries;
+    for (const auto &[name, value] : headers)
+        entries.append(headerEntry(name, value));
+    QCoro::Task<> loading = request(
+        [url = url.toUtf8(), fields = entries.join(',')](mpv_handle *engine, quint64 id) mutable {
+            char *optionKeys[] = {const_cast<char *>("http-header-fields")};
+            mpv_node optionValues[] = {{{.string = fields.data()}, MPV_FORMAT_STRING}};
+            mpv_node_list options{1, optionValues, optionKeys};
+            char *keys[] = {const_cast<char *>("name"), const_cast<char *>("url"),
+                            const_cast<char *>("flags"), const_cast<char *>("options")};
+            mpv_node values[] = {
+                {{.string = const_cast<char *>("loadfile")}, MPV_FORMAT_STRING},
+                {{.string = url.data()}, MPV_FORMAT_STRING},
+                {{.string = const_cast<char *>("replace")}, MPV_FORMAT_STRING},
+                {{.list = &options}, MPV_FORMAT_NODE_MAP},
+            };
+            mpv_node_list arguments{4, values, keys};
+            mpv_node command{{.list = &arguments}, MPV_FORMAT_NODE_MAP};
+            return mpv_command_node_async(engine, id, &command);
+        });
+    co_await std::move(loading);
+}
+
+QCoro::Task<> MpvPlayer::stop() {
+    return request([](mpv_handle *engine, quint64 id) {
+        const char *command[] = {"stop", nullptr};
+        return mpv_command_async(engine, id, command);
+    });
+}
+
+QCoro::Task<> MpvPlayer::seek(double seconds) {
+    return request([target = QByteArray::number(seconds, 'f', 3)](mpv_handle *engine, quint64 id) {
+        const char *command[] = {"seek", target.constData(), "absolute", nullptr};
+        return mpv_command_async(engine, id, command);
+    });
+}
+
+QCoro::Task<> MpvPlayer::playOrPause() {
+    return request([](mpv_handle *engine, quint64 id) {
+        const char *command[] = {"cycle", "pause", nullptr};
+        return mpv_command_async(engine, id, command);
+    });
+}
+
+QCoro::Task<> MpvPlayer::pause() {
+    return request([](mpv_handle *engine, quint64 id) {
+        int yes = 1;
+        return mpv_set_property_async(engine, id, "pause", MPV_FORMAT_FLAG, &yes);
+    });
+}
+
+QCoro::Task<> MpvPlayer::setVolume(double volume) {
+    return request([volume](mpv_handle *engine, quint64 id) mutable {
+        return mpv_set_property_async(engine, id, "volume", MPV_FORMAT_DOUBLE, &volume);
+    });
+}
+
+QCoro::Task<> MpvPlayer::setAudioTrack(QString id) {
+    return request([track = id.toUtf8()](mpv_handle *engine, quint64 reply) mutable {
+        char *value = track.data();
+        return mpv_set_property_async(engine, reply, "aid", MPV_FORMAT_STRING, &value);
+    });
+}
+
+QCoro::Task<> MpvPlayer::setSubtitleTrack(QString id) {
+    return request([track = id.toUtf8()](mpv_handle *engine, quint64 reply) mutable {
+        char *value = track.data();
+        return mpv_set_property_async(engine, reply, "sid", MPV_FORMAT_STRING, &value);
+    });
+}
+
+void MpvPlayer::dispose() {
+    if (!m_engine) return;
+    mpv_set_wakeup_callback(m_engine.get(), nullptr, nullptr);
+    // The engine goes once the video output lets go of it too.
+    const EngineHandle engine = std::exchange(m_engine, nullptr);
+    // Requests still waiting fail; loads held for the renderer find the player ended.
+    auto waiting = std::exchange(m_waiting, {});
+    for (auto &[id, reply] : waiting)
+        reply->finish(MPV_ERROR_UNINITIALIZED);
+    rendererReady();
+}
+
+void MpvPlayer::drain() {
+    const QPointer<MpvPlayer> self(this);
+    while (self && m_engine) {
+        const mpv_event *event = mpv_wait_event(m_engine.get(), 0);
+        if (event->event_id == MPV_EVENT_NONE) break;
+        handleEvent(*event);
+    }
+}
+
+void MpvPlayer::handleEvent(const mpv_event &event) {
+    switch (event.event_id) {
+    case MPV_EVENT_COMMAND_REPLY:
+    case MPV_EVENT_SET_PROPERTY_REPLY:
+        finishReply(event.reply_userdata, event.error);
+        return;
+    case MPV_EVENT_LOG_MESSAGE: {
+        const auto &message = *static_cast<const mpv_event_log_message *>(event.data);
+        if (message.log_level <= MPV_LOG_LEVEL_ERROR && reportsFailure(message))
+            Q_EMIT errorReported(QString::fromUtf8(message.text).trimmed());
+        return;
+    }
+    case MPV_EVENT_START_FILE:
+        m_starting = true;
+        m_fileLoaded = false;
+        setBuffering(true);
+        setPlaying(false);
+        return;
+    case MPV_EVENT_FILE_LOADED:
+        m_fileLoaded = true;
+        setPlaying(!m_paused);
+        return;
+    case MPV_EVENT_PLAYBACK_RESTART:
+        m_starting = false;
+        setBuffering(m_pausedForCache);
+        return;
+    case MPV_EVENT_END_FILE:
+        m_starting = false;
+        m_fileLoaded = false;
+        setBuffering(false);
+        setPlaying(false);
+        return;
+    case MPV_EVENT_PROPERTY_CHANGE:
+        break;
+    default:
+        return;
+    }
+    const auto &property = *static_cast<const mpv_event_property *>(event.data);
+    const bool present = property.format != MPV_FORMAT_NONE && property.data;
+    switch (event.reply_userdata) {
+    case Pause:
+        m_paused = present && *static_cast<int *>(property.data);
+        setPlaying(m_fileLoaded && !m_paused);
+        break;
+    case PausedForCache:
+        m_pausedForCache = present && *static_cast<int *>(property.data);
+        if (!m_starting) setBuffering(m_pausedForCache);
+        break;
+    case Volume:
+        if (present && *static_cast<double *>(property.data) != m_volume) {
+            m_volume = *static_cast<double *>(property.data);
+            Q_EMIT volumeChanged(m_volume);
+        }
+        break;
+    case TimePos:
+        if (present) {
+            const qint64 position = microseconds(*static_cast<double *>(property.data));
+            if (position != m_position) {
+                m_position = position;
+                Q_EMIT positionChanged(m_position);
+            }
+        }
+        break;
+    case Duration: {
+        const qint64 duration = present ? microseconds(*static_cast<double *>(property.data)) : 0;
+        if (duration != m_duration) {
+            m_duration = duration;
+            Q_EMIT durationChanged(m_duration);
+        }
+        break;
+    }
+    case TrackList:
+        m_tracks = tracksOf(present ? *static_cast<mpv_node *>(property.data) : mpv_node{});
+        break;
+    default:
+        break;
+    }
+}
+
+void MpvPlayer::setPlaying(bool playing) {
+    if (m_playing == playing) return;
+    m_playing = playing;
+    Q_EMIT playingChanged(playing);
+}
+
+void MpvPlayer::setBuffering(bool buffering) {
+    if (m_buffering == buffering) return;
+    m_buffering = buffering;
+    Q_EMIT bufferingChanged(buffering);
+}
+
+void MpvPlayer::finishReply(quint64 id, int status) {
+    const auto found = m_waiting.find(id);
+    if (found == m_waiting.end()) return;
+    Reply *reply = found->second;
+    m_waiting.erase(found);
+    reply->finish(status);
+}
+
+} // namespace jel

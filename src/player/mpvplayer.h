@@ -1,0 +1,117 @@
+#pragma once
+
+#include "mediatracks.h"
+
+#include <QCoroTask>
+#include <QObject>
+#include <QPointer>
+#include <coroutine>
+#include <map>
+#include <memory>
+#include <utility>
+
+struct mpv_handle;
+struct mpv_event;
+
+namespace jel {
+
+// Extra request headers for one media, in insertion order.
+using MediaHeaders = QList<std::pair<QString, QString>>;
+
+// The engine refused a request (it could not take it at all).
+class PlayerError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+// The engine, shared by the player and the video output that draws its pictures; it ends when
+// the last of them lets go.
+using EngineHandle = std::shared_ptr<mpv_handle>;
+
+// The one owner of a libmpv player. The engine's events are drained on the interface thread;
+// the properties the screen follows are observed once and kept, so reading them never waits
+// on the engine. Requests are asynchronous and end when the engine replies.
+class MpvPlayer : public QObject {
+    Q_OBJECT
+
+public:
+    struct Options {
+        // "libmpv" draws through a video output item; "null" draws nothing (tests).
+        QString videoOutput = QStringLiteral("libmpv");
+        // Empty for the system's default sound output.
+        QString audioOutput;
+    };
+
+    explicit MpvPlayer(const Options &options, QObject *parent = nullptr);
+    ~MpvPlayer() override;
+
+    [[nodiscard]] EngineHandle engine() const { return m_engine; }
+    // The video output has its renderer: loads held until now go ahead.
+    void rendererReady();
+
+    // Replaces whatever is loaded with `url`, sending `headers` with every request for it.
+    // Ends once the load is under way; a media that cannot play is reported later through
+    // errorReported. Fails with PlayerError when the engine cannot take the request.
+    QCoro::Task<> open(QString url, MediaHeaders headers);
+    QCoro::Task<> stop();
+    QCoro::Task<> seek(double seconds);
+    QCoro::Task<> playOrPause();
+    QCoro::Task<> pause();
+    QCoro::Task<> setVolume(double volume);
+    QCoro::Task<> setAudioTrack(QString id);
+    QCoro::Task<> setSubtitleTrack(QString id);
+
+    [[nodiscard]] bool playing() const { return m_playing; }
+    [[nodiscard]] bool buffering() const { return m_buffering; }
+    [[nodiscard]] double volume() const { return m_volume; }
+    [[nodiscard]] qint64 position() const { return m_position; }
+    [[nodiscard]] qint64 duration() const { return m_duration; }
+    [[nodiscard]] const MediaTracks &tracks() const { return m_tracks; }
+
+    // Ends the engine's reports and lets go of the engine; requests still waiting fail.
+    void dispose();
+
+    // The whole-microsecond duration of `seconds`.
+    [[nodiscard]] static qint64 microseconds(double seconds);
+
+Q_SIGNALS:
+    // Each sent when its value changes; durations in microseconds.
+    void playingChanged(bool playing);
+    void bufferingChanged(bool buffering);
+    void volumeChanged(double volume);
+    void positionChanged(qint64 position);
+    void durationChanged(qint64 duration);
+    // A playback failure, with the engine's own text (never shown to the user).
+    void errorReported(const QString &message);
+
+private:
+    class Reply;
+    friend class Reply;
+
+    void drain();
+    void handleEvent(const mpv_event &event);
+    void setPlaying(bool playing);
+    void setBuffering(bool buffering);
+    void finishReply(quint64 id, int status);
+    // Sends a request and waits for the engine's reply; fails with PlayerError.
+    QCoro::Task<> request(std::function<int(mpv_handle *, quint64)> send);
+
+    EngineHandle m_engine;
+    bool m_waitForRenderer = false;
+    bool m_rendererReady = false;
+    bool m_fileLoaded = false;
+    bool m_paused = false;
+    bool m_pausedForCache = false;
+    bool m_starting = false;
+    bool m_playing = false;
+    bool m_buffering = true;
+    double m_volume = 100;
+    qint64 m_position = 0;
+    qint64 m_duration = 0;
+    MediaTracks m_tracks;
+    quint64 m_nextReply = 1;
+    std::map<quint64, Reply *> m_waiting;
+    std::vector<std::coroutine_handle<>> m_heldLoads;
+};
+
+} // namespace jel

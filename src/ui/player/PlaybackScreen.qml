@@ -1,0 +1,150 @@
+import QtQuick
+import QtQuick.Controls
+import JelPlayer.Theme
+import JelPlayer.Playback
+
+// The full-window player: title bar, the picture with its activity and failure layers, and
+// the control panel. The rules are the controller's; this file lays them out and maps keys.
+FocusScope {
+    id: screen
+
+    required property PlaybackController controller
+
+    focus: true
+
+    Rectangle {
+        anchors.fill: parent
+        color: "black"
+    }
+
+    // The key map, for the whole screen; every key repeats while held.
+    Shortcut { sequences: ["Space", "Media Play", "Media Pause", "Toggle Media Play/Pause"]; autoRepeat: true; enabled: screen.visible; onActivated: controller.playOrPause() }
+    Shortcut { sequences: ["Right", "Media Next"]; autoRepeat: true; enabled: screen.visible; onActivated: controller.step(1) }
+    Shortcut { sequences: ["Left", "Media Previous"]; autoRepeat: true; enabled: screen.visible; onActivated: controller.step(-1) }
+    Shortcut { sequence: "Up"; autoRepeat: true; enabled: screen.visible; onActivated: controller.changeVolume(5) }
+    Shortcut { sequence: "Down"; autoRepeat: true; enabled: screen.visible; onActivated: controller.changeVolume(-5) }
+    Shortcut { sequence: "F"; autoRepeat: true; enabled: screen.visible; onActivated: controller.switchFullscreen() }
+    Shortcut { sequence: "Escape"; autoRepeat: true; enabled: screen.visible; onActivated: controller.leave() }
+
+    Item {
+        id: titleBar
+        anchors { left: parent.left; right: parent.right; top: parent.top }
+        height: titleRow.implicitHeight + 16
+
+        Row {
+            id: titleRow
+            anchors {
+                left: parent.left; right: parent.right; verticalCenter: parent.verticalCenter
+                leftMargin: 16; rightMargin: 16
+            }
+            spacing: 10
+
+            ToolButton {
+                objectName: "backButton"
+                glyph: Glyphs.arrowBack
+                tip: "Back"
+                focusPolicy: Qt.NoFocus
+                anchors.verticalCenter: parent.verticalCenter
+                onClicked: controller.closeRequested()
+            }
+            Column {
+                width: titleRow.width - 2 * 48 - 2 * titleRow.spacing
+                anchors.verticalCenter: parent.verticalCenter
+                Text {
+                    width: parent.width
+                    text: controller.title
+                    font.pixelSize: 20
+                    font.weight: Font.DemiBold
+                    color: Theme.onSurface
+                    elide: Text.ElideRight
+                }
+                Text {
+                    width: parent.width
+                    text: controller.subtitle
+                    font.pixelSize: 13
+                    color: "#abadb4"
+                    elide: Text.ElideRight
+                }
+            }
+            ToolButton {
+                objectName: "favoriteButton"
+                glyph: controller.favorite ? Glyphs.favorite : Glyphs.favoriteBorder
+                iconColor: controller.favorite ? Theme.accent : Theme.muted
+                tip: "Toggle favorite"
+                focusPolicy: Qt.NoFocus
+                anchors.verticalCenter: parent.verticalCenter
+                onClicked: controller.toggleFavorite()
+            }
+        }
+    }
+
+    Item {
+        id: videoArea
+        anchors {
+            left: parent.left; right: parent.right; top: titleBar.bottom; bottom: panel.top
+        }
+
+        VideoOutput {
+            anchors.fill: parent
+            player: controller.player
+        }
+
+        BusyIndicator {
+            anchors.centerIn: parent
+            running: controller.busy
+            visible: running
+            palette.dark: "#f4f4f5"
+        }
+
+        Rectangle {
+            objectName: "failurePanel"
+            anchors.centerIn: parent
+            visible: controller.failure !== ""
+            width: Math.min(parent.width - 48, 460)
+            height: failureColumn.implicitHeight + 48
+            radius: 16
+            color: Qt.alpha(Theme.surface, 0.92)
+
+            Column {
+                id: failureColumn
+                anchors.centerIn: parent
+                width: parent.width - 48
+                spacing: 14
+
+                Icon {
+                    anchors.horizontalCenter: parent.horizontalCenter
+                    glyph: Glyphs.noConnection
+                    size: 40
+                    color: Theme.muted
+                }
+                Text {
+                    width: parent.width
+                    text: controller.failure
+                    color: Theme.onSurface
+                    font.pixelSize: 15
+                    horizontalAlignment: Text.AlignHCenter
+                    wrapMode: Text.Wrap
+                }
+                Button {
+                    objectName: "retryButton"
+                    anchors.horizontalCenter: parent.horizontalCenter
+                    text: "Retry stream"
+                    enabled: !controller.opening
+                    onClicked: controller.retry()
+                }
+            }
+        }
+    }
+
+    ControlPanel {
+        id: panel
+        anchors { left: parent.left; right: parent.right; bottom: parent.bottom; margins: 12 }
+        controller: screen.controller
+        onTracksRequested: subtitles => trackDialog.show(subtitles)
+    }
+
+    TrackDialog {
+        id: trackDialog
+        controller: screen.controller
+    }
+}

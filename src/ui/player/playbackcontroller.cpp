@@ -1,0 +1,302 @@
+#include "playbackcontroller.h"
+
+#include <QGuiApplication>
+#include <QVariantMap>
+#include <algorithm>
+#include <chrono>
+
+namespace jel {
+
+namespace {
+
+const QString cannotOpen =
+    QStringLiteral("Could not open this stream. Check the provider connection.");
+const QString cannotPlay =
+    QStringLiteral("This stream could not play. Try again or choose another channel.");
+
+qint64 wholeSeconds(qint64 microseconds) {
+    return microseconds / 1'000'000;
+}
+
+std::chrono::milliseconds milliseconds(qint64 microseconds) {
+    return std::chrono::milliseconds(microseconds / 1000);
+}
+
+// Runs an engine request whose failure the screen does not report.
+QCoro::Task<> quietly(QCoro::Task<> request) {
+    try {
+        co_await std::move(request);
+    } catch (...) {
+    }
+}
+
+} // namespace
+
+PlaybackController::PlaybackController(Opening opening, MpvPlayer::Options engine,
+                                       std::unique_ptr<FullScreen> fullScreen, QObject *parent)
+    : QObject(parent)
+    , m_app(opening.app)
+    , m_lineup(std::move(opening.lineup))
+    , m_resume(opening.resume)
+    , m_fullScreen(std::move(fullScreen))
+    , m_player(new MpvPlayer(engine, this))
+    , m_current(std::move(opening.item)) {
+    if (auto *application = qobject_cast<QGuiApplication *>(QCoreApplication::instance()))
+        connect(application, &QGuiApplication::applicationStateChanged, this,
+                &PlaybackController::applicationStateChanged);
+    const auto keep = [this](auto &field) {
+        return [this, &field](auto value) {
+            if (m_closed) return;
+            field = value;
+            Q_EMIT changed();
+        };
+    };
+    m_subscriptions = {
+        connect(m_player, &MpvPlayer::playingChanged, this, keep(m_playing)),
+        connect(m_player, &MpvPlayer::bufferingChanged, this, keep(m_buffering)),
+        connect(m_player, &MpvPlayer::volumeChanged, this, keep(m_volume)),
+        connect(m_player, &MpvPlayer::positionChanged, this, &PlaybackController::onPosition),
+        connect(m_player, &MpvPlayer::durationChanged, this, &PlaybackController::onDuration),
+        connect(m_player, &MpvPlayer::errorReported, this,
+                [this] {
+                    if (m_closed) return;
+                    m_failure = cannotPlay;
+                    Q_EMIT changed();
+                }),
+    };
+    open(m_current);
+}
+
+PlaybackController::~PlaybackController() {
+    close();
+}
+
+QString PlaybackController::clock(qint64 microseconds) {
+    const qint64 seconds = wholeSeconds(microseconds);
+    const qint64 hours = seconds / 3600;
+    const QString minutesAndSeconds = QStringLiteral("%1:%2")
+                                          .arg(seconds / 60 % 60, 2, 10, QLatin1Char('0'))
+                                          .arg(seconds % 60, 2, 10, QLatin1Char('0'));
+    return hours < 1 ? minutesAndSeconds : QString::number(hours) + u':' + minutesAndSeconds;
+}
+
+qint64 PlaybackController::seekTarget(qint64 position, qint64 length, int direction) {
+    return std::clamp<qint64>(wholeSeconds(position) + 10 * direction, 0, wholeSeconds(length));
+}
+
+QString PlaybackController::subtitle() const {
+    return live() ? QStringLiteral("LIVE · ") + m_current.group() : m_current.group();
+}
+
+bool PlaybackController::favorite() const {
+    return m_app && m_app->isFavorite(m_current.id());
+}
+
+int PlaybackController::positionSeconds() const {
+    return int(std::clamp<qint64>(wholeSeconds(m_position), 0, lengthSeconds()));
+}
+
+QCoro::Task<> PlaybackController::open(MediaItem target) {
+    if (m_opening || m_closed) co_return;
+    QPointer<PlaybackController> self(this);
+    m_opening = true;
+    Q_EMIT changed();
+    QCoro::Task<> leaving = save();
+    co_await std::move(leaving);
+    if (!self || m_closed) co_return;
+    try {
+        QCoro::Task<> stopping = m_player->stop();
+        co_await std::move(stopping);
+        if (!self || m_closed) co_return;
+        m_current = target;
+        m_position = 0;
+        m_length = 0;
+        m_buffering = true;
+        m_failure.clear();
+        m_savedSecond = -1;
+        Q_EMIT changed();
+
+        m_resumeAt.reset();
+        const auto stored = m_app ? m_app->progress().constFind(target.id())
+                                  : QHash<QString, WatchProgress>::const_iterator();
+        if (m_resume && target.kind() != ContentKind::live && m_app &&
+            stored != m_app->progress().constEnd() && stored->seconds >= 10 &&
+            (stored->duration <= 0 || stored->seconds < stored->duration - 30))
+            m_resumeAt = stored->seconds * 1'000'000;
+
+        QCoro::Task<> loading = m_player->open(target.url(), target.headers());
+        co_await std::move(loading);
+    } catch (...) {
+        if (self && !m_closed) {
+            m_failure = cannotOpen;
+            Q_EMIT changed();
+        }
+    }
+    if (!self || m_closed) co_return;
+    m_opening = false;
+    Q_EMIT changed();
+}
+
+QCoro::Task<> PlaybackController::save() {
+    if (!m_app) co_return;
+    try {
+        QCoro::Task<> saving =
+            m_app->record(m_current, milliseconds(m_position), milliseconds(m_length));
+        co_await std::move(saving);
+    } catch (...) {
+        // The next save tries again with newer values.
+    }
+}
+
+void PlaybackController::onPosition(qint64 position) {
+    if (m_closed) return;
+    m_position = position;
+    Q_EMIT changed();
+    if (m_opening) return;
+    const qint64 second = wholeSeconds(position);
+    if (std::abs(second - m_savedSecond) >= saveEvery) {
+        m_savedSecond = second;
+        save();
+    }
+}
+
+void PlaybackController::onDuration(qint64 length) {
+    if (m_closed) return;
+    m_length = length;
+    Q_EMIT changed();
+    if (m_resumeAt && wholeSeconds(*m_resumeAt) + 30 < wholeSeconds(length)) {
+        const qint64 target = *std::exchange(m_resumeAt, std::nullopt);
+        quietly(m_player->seek(double(wholeSeconds(target))));
+    }
+}
+
+QCoro::Task<> PlaybackController::skip(int direction) {
+    if (m_opening || m_closed) co_return;
+    if (live()) {
+        const auto found =
+            std::find_if(m_lineup.cbegin(), m_lineup.cend(), [this](const MediaItem &item) {
+                return item.digest() == m_current.digest();
+            });
+        const qsizetype count = m_lineup.size();
+        if (found == m_lineup.cend() || count < 2) co_return;
+        const qsizetype index = ((found - m_lineup.cbegin() + direction) % count + count) % count;
+        QCoro::Task<> opening = open(m_lineup.at(index));
+        co_await std::move(opening);
+        co_return;
+    }
+    if (m_length <= 0) co_return;
+    const qint64 target = seekTarget(m_position, m_length, direction);
+    QCoro::Task<> seeking = quietly(m_player->seek(double(target)));
+    co_await std::move(seeking);
+}
+
+QCoro::Task<> PlaybackController::mute() {
+    if (m_closed) co_return;
+    double level = m_restoreVolume;
+    if (m_volume > 0) {
+        m_restoreVolume = m_volume;
+        level = 0;
+    }
+    QCoro::Task<> setting = quietly(m_player->setVolume(level));
+    co_await std::move(setting);
+}
+
+QCoro::Task<> PlaybackController::toggleFullscreen() {
+    QPointer<PlaybackController> self(this);
+    try {
+        QCoro::Task<bool> asking = m_fullScreen->isOn();
+        const bool on = !co_await std::move(asking);
+        if (!self) co_return;
+        QCoro::Task<> setting = m_fullScreen->set(on);
+        co_await std::move(setting);
+        if (!self || m_closed) co_return;
+        m_fullscreen = on;
+        Q_EMIT changed();
+    } catch (...) {
+        // The window stays as it was, and so does `fullscreen`.
+    }
+}
+
+QCoro::Task<> PlaybackController::dismiss() {
+    QPointer<PlaybackController> self(this);
+    try {
+        QCoro::Task<bool> asking = m_fullScreen->isOn();
+        const bool on = co_await std::move(asking);
+        if (!self || m_closed) co_return;
+        if (!on) {
+            Q_EMIT closeRequested();
+            co_return;
+        }
+        QCoro::Task<> leaving = m_fullScreen->set(false);
+        co_await std::move(leaving);
+        if (!self || m_closed) co_return;
+        m_fullscreen = false;
+        Q_EMIT changed();
+    } catch (...) {
+    }
+}
+
+void PlaybackController::playOrPause() {
+    if (!m_closed) quietly(m_player->playOrPause());
+}
+
+void PlaybackController::seekTo(int seconds) {
+    if (!m_closed) quietly(m_player->seek(double(std::max(seconds, 0))));
+}
+
+void PlaybackController::setVolume(double volume) {
+    if (!m_closed) quietly(m_player->setVolume(std::clamp(volume, 0.0, 100.0)));
+}
+
+void PlaybackController::changeVolume(double delta) {
+    setVolume(m_volume + delta);
+}
+
+void PlaybackController::toggleFavorite() {
+    if (!m_app || m_closed) return;
+    [](QPointer<PlaybackController> self, QCoro::Task<> toggling) -> QCoro::Task<> {
+        try {
+            co_await std::move(toggling);
+        } catch (...) {
+            // Not reported here; the heart shows what is saved.
+        }
+        if (self) Q_EMIT self->changed();
+    }(this, m_app->toggleFavorite(m_current));
+}
+
+QVariantList PlaybackController::trackOptions(bool subtitles) const {
+    QVariantList options;
+    if (subtitles)
+        options.append(QVariantMap{{QStringLiteral("label"), QStringLiteral("Off")},
+                                   {QStringLiteral("id"), QStringLiteral("no")}});
+    const MediaTracks &tracks = m_player->tracks();
+    for (const MediaTrack &track : subtitles ? tracks.subtitles : tracks.audio)
+        options.append(QVariantMap{{QStringLiteral("label"), trackLabel(track)},
+                                   {QStringLiteral("id"), track.id}});
+    return options;
+}
+
+void PlaybackController::chooseTrack(bool subtitles, const QString &id) {
+    if (m_closed) return;
+    quietly(subtitles ? m_player->setSubtitleTrack(id) : m_player->setAudioTrack(id));
+}
+
+void PlaybackController::applicationStateChanged(Qt::ApplicationState state) {
+    if (!m_closed && state == Qt::ApplicationSuspended) quietly(m_player->pause());
+}
+
+void PlaybackController::close() {
+    if (m_closed) return;
+    if (auto *application = QCoreApplication::instance())
+        disconnect(application, nullptr, this, nullptr);
+    save();
+    m_closed = true;
+    for (const QMetaObject::Connection &subscription : std::as_const(m_subscriptions))
+        disconnect(subscription);
+    m_subscriptions.clear();
+    m_player->dispose();
+    if (m_fullscreen) quietly(m_fullScreen->set(false));
+    Q_EMIT ended();
+}
+
+} // namespace jel

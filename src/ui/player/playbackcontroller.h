@@ -1,0 +1,147 @@
+#pragma once
+
+#include "models/mediaitem.h"
+#include "platform/fullscreen.h"
+#include "player/mpvplayer.h"
+#include "state/appstate.h"
+
+#include <QCoroTask>
+#include <QObject>
+#include <QPointer>
+#include <QVariantList>
+#include <QtQml/qqmlregistration.h>
+#include <memory>
+#include <optional>
+
+namespace jel {
+
+// The playback screen's state and operations: it opens an item in its own player, resumes
+// the saved position, follows the engine's reports, saves the progress every 15 seconds of
+// play, steps channels and seeks, and closes the player when the screen goes.
+class PlaybackController : public QObject {
+    Q_OBJECT
+    QML_ELEMENT
+    QML_UNCREATABLE("Opened with an item to play.")
+    Q_PROPERTY(QString title READ title NOTIFY changed)
+    Q_PROPERTY(QString subtitle READ subtitle NOTIFY changed)
+    Q_PROPERTY(bool live READ live NOTIFY changed)
+    Q_PROPERTY(bool favorite READ favorite NOTIFY changed)
+    Q_PROPERTY(bool playing READ playing NOTIFY changed)
+    Q_PROPERTY(bool busy READ busy NOTIFY changed)
+    Q_PROPERTY(bool opening READ opening NOTIFY changed)
+    Q_PROPERTY(QString failure READ failure NOTIFY changed)
+    Q_PROPERTY(bool seekable READ seekable NOTIFY changed)
+    Q_PROPERTY(int lengthSeconds READ lengthSeconds NOTIFY changed)
+    Q_PROPERTY(int positionSeconds READ positionSeconds NOTIFY changed)
+    Q_PROPERTY(QString positionText READ positionText NOTIFY changed)
+    Q_PROPERTY(QString lengthText READ lengthText NOTIFY changed)
+    Q_PROPERTY(double volume READ volume NOTIFY changed)
+    Q_PROPERTY(bool fullscreen READ fullscreen NOTIFY changed)
+    Q_PROPERTY(jel::MpvPlayer *player READ player CONSTANT)
+
+public:
+    static constexpr int saveEvery = 15; // seconds of position between periodic saves
+
+    struct Opening {
+        AppState *app = nullptr;
+        MediaItem item;
+        QList<MediaItem> lineup;
+        bool resume = true;
+    };
+
+    PlaybackController(Opening opening, MpvPlayer::Options engine,
+                       std::unique_ptr<FullScreen> fullScreen, QObject *parent = nullptr);
+    ~PlaybackController() override;
+
+    // The display text of a duration in microseconds: M:S under an hour, else H:M:S.
+    [[nodiscard]] static QString clock(qint64 microseconds);
+    // The whole second 10 seconds on (or back) from `position`, within the media.
+    [[nodiscard]] static qint64 seekTarget(qint64 position, qint64 length, int direction);
+
+    [[nodiscard]] const MediaItem &current() const { return m_current; }
+    [[nodiscard]] QString title() const { return m_current.name(); }
+    [[nodiscard]] QString subtitle() const;
+    [[nodiscard]] bool live() const { return m_current.kind() == ContentKind::live; }
+    [[nodiscard]] bool favorite() const;
+    [[nodiscard]] bool playing() const { return m_playing; }
+    [[nodiscard]] bool buffering() const { return m_buffering; }
+    // The activity indicator shows.
+    [[nodiscard]] bool busy() const { return (m_buffering || m_opening) && m_failure.isEmpty(); }
+    [[nodiscard]] bool opening() const { return m_opening; }
+    [[nodiscard]] QString failure() const { return m_failure; }
+    [[nodiscard]] qint64 position() const { return m_position; }
+    [[nodiscard]] qint64 length() const { return m_length; }
+    [[nodiscard]] std::optional<qint64> resumeAt() const { return m_resumeAt; }
+    [[nodiscard]] qint64 savedSecond() const { return m_savedSecond; }
+    // The seek row shows: not live, and at least a second long.
+    [[nodiscard]] bool seekable() const { return !live() && lengthSeconds() >= 1; }
+    [[nodiscard]] int lengthSeconds() const { return int(m_length / 1'000'000); }
+    [[nodiscard]] int positionSeconds() const;
+    [[nodiscard]] QString positionText() const { return clock(m_position); }
+    [[nodiscard]] QString lengthText() const { return clock(m_length); }
+    [[nodiscard]] double volume() const { return m_volume; }
+    [[nodiscard]] double restoreVolume() const { return m_restoreVolume; }
+    [[nodiscard]] bool fullscreen() const { return m_fullscreen; }
+    [[nodiscard]] bool closed() const { return m_closed; }
+    [[nodiscard]] MpvPlayer *player() const { return m_player; }
+
+    // Stops what plays and starts `target`; dropped while another open runs. Never fails.
+    QCoro::Task<> open(MediaItem target);
+    // Stores the progress of the current item. Never fails.
+    QCoro::Task<> save();
+    QCoro::Task<> skip(int direction);
+    QCoro::Task<> mute();
+    QCoro::Task<> toggleFullscreen();
+    QCoro::Task<> dismiss();
+
+    Q_INVOKABLE void retry() { open(m_current); }
+    Q_INVOKABLE void step(int direction) { skip(direction); }
+    Q_INVOKABLE void playOrPause();
+    Q_INVOKABLE void seekTo(int seconds);
+    Q_INVOKABLE void setVolume(double volume);
+    Q_INVOKABLE void changeVolume(double delta);
+    Q_INVOKABLE void toggleMute() { mute(); }
+    Q_INVOKABLE void switchFullscreen() { toggleFullscreen(); }
+    Q_INVOKABLE void leave() { dismiss(); }
+    Q_INVOKABLE void toggleFavorite();
+    // The options of the track dialog: {label, id} maps, in the engine's order.
+    Q_INVOKABLE QVariantList trackOptions(bool subtitles) const;
+    Q_INVOKABLE void chooseTrack(bool subtitles, const QString &id);
+    // The application went to the background (or came back).
+    void applicationStateChanged(Qt::ApplicationState state);
+    // The screen goes: the last save, the reports end, the player goes, full screen ends.
+    Q_INVOKABLE void close();
+
+Q_SIGNALS:
+    void changed();
+    // Back, or Escape outside full screen: the screen asks to be closed.
+    void closeRequested();
+    // The screen has closed: its player is gone.
+    void ended();
+
+private:
+    void onPosition(qint64 position);
+    void onDuration(qint64 length);
+
+    QPointer<AppState> m_app;
+    QList<MediaItem> m_lineup;
+    bool m_resume;
+    std::unique_ptr<FullScreen> m_fullScreen;
+    MpvPlayer *m_player;
+    QList<QMetaObject::Connection> m_subscriptions;
+    MediaItem m_current;
+    bool m_playing = false;
+    bool m_buffering = true;
+    bool m_opening = false;
+    bool m_fullscreen = false;
+    bool m_closed = false;
+    double m_volume = 100;
+    double m_restoreVolume = 100;
+    QString m_failure;
+    qint64 m_position = 0;
+    qint64 m_length = 0;
+    std::optional<qint64> m_resumeAt;
+    qint64 m_savedSecond = -1;
+};
+
+} // namespace jel
