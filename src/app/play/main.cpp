@@ -1,6 +1,6 @@
 // jel-play: opens the playback screen straight away on the media given, over the player's own
 // window and saved state, for trying playback before the library can open it.
-//   jel-play URL [--title TITLE] [--live] [--header "Name: value"]... [--lineup URL]...
+//   jel-play URL [--label TITLE] [--live] [--header "Name: value"]... [--lineup URL]...
 #include "models/stableid.h"
 #include "player/mediaengine.h"
 #include "ui/root/jelroot.h"
@@ -49,7 +49,7 @@ int main(int argc, char *argv[]) {
     QCommandLineParser parser;
     parser.addPositionalArgument(QStringLiteral("url"), QStringLiteral("The media to play."));
     parser.addOption(
-        {QStringLiteral("title"), QStringLiteral("Its title."), QStringLiteral("title")});
+        {QStringLiteral("label"), QStringLiteral("Its title."), QStringLiteral("label")});
     parser.addOption({QStringLiteral("live"), QStringLiteral("Play it as a live channel.")});
     parser.addOption(
         {QStringLiteral("header"), QStringLiteral("A request header."), QStringLiteral("line")});
@@ -68,7 +68,7 @@ int main(int argc, char *argv[]) {
     const bool live = parser.isSet(QStringLiteral("live"));
     const QStringList headers = parser.values(QStringLiteral("header"));
     const QString url = parser.positionalArguments().constFirst();
-    const QString name = parser.value(QStringLiteral("title"));
+    const QString name = parser.value(QStringLiteral("label"));
     const jel::MediaItem first = mediaItem(url, name.isEmpty() ? url : name, live, headers);
     QList<jel::MediaItem> lineup{first};
     for (const QString &other : parser.values(QStringLiteral("lineup")))
