@@ -1,6 +1,10 @@
+#include "fakefullscreen.h"
+#include "fakeprovider.h"
 #include "finish.h"
 #include "memorystores.h"
 #include "state/appstate.h"
+#include "testmedia.h"
+#include "ui/player/playbackcontroller.h"
 #include "ui/root/qmlmodules.h"
 #include "ui/theme/jeltheme.h"
 
@@ -10,8 +14,61 @@
 #include <QTemporaryDir>
 #include <QtQuickTest>
 
+// Playback screens for the QML tests, on clips served on loopback, with a player that draws
+// and sounds nothing and a window manager that applies full screen at once.
+class PlaybackFixture : public QObject {
+    Q_OBJECT
+    Q_PROPERTY(bool windowFullScreen MEMBER m_fullScreen)
+
+public:
+    explicit PlaybackFixture(jel::AppState *app, QObject *parent)
+        : QObject(parent)
+        , m_app(app) {
+        m_server.serveMedia(
+            QStringLiteral("/movie.mkv"),
+            jel::test::TestMedia::movie(60, jel::test::TestMedia::Container::Matroska),
+            "video/x-matroska");
+        for (const QString name : {QStringLiteral("one"), QStringLiteral("two")})
+            m_server.serveMedia(QStringLiteral("/live/%1.ts").arg(name),
+                                jel::test::TestMedia::channel(10));
+    }
+
+    // "movie", "live" (the first of two channels) or "missing" (a channel that answers 404).
+    Q_INVOKABLE jel::PlaybackController *open(const QString &what) {
+        const bool movie = what == u"movie";
+        const QString path = movie                ? QStringLiteral("/movie.mkv")
+                             : what == u"missing" ? QStringLiteral("/missing.ts")
+                                                  : QStringLiteral("/live/one.ts");
+        const jel::MediaItem first = item(path, movie);
+        QList<jel::MediaItem> lineup{first};
+        if (what == u"live") lineup.append(item(QStringLiteral("/live/two.ts"), false));
+        return new jel::PlaybackController(
+            {m_app, first, lineup, true}, {QStringLiteral("null"), QStringLiteral("null")},
+            std::make_unique<jel::test::FakeFullScreen>(&m_fullScreen, &m_changes), this);
+    }
+
+private:
+    [[nodiscard]] jel::MediaItem item(const QString &path, bool movie) const {
+        jel::MediaItem::Fields fields;
+        const QByteArray url = (m_server.base() + path).toUtf8();
+        const QByteArray name = path.section(u'/', -1).section(u'.', 0, 0).toUtf8();
+        fields.id = *jel::digestFromHex(jel::stableId(QString::fromUtf8(url)));
+        fields.name = name;
+        fields.url = url;
+        fields.kind = movie ? jel::ContentKind::movie : jel::ContentKind::live;
+        fields.group = QStringLiteral("Tests");
+        return jel::MediaItem(fields);
+    }
+
+    jel::test::FakeProvider m_server;
+    jel::AppState *m_app;
+    bool m_fullScreen = false;
+    QList<bool> m_changes;
+};
+
 // The interface's modules are linked in; the QML tests find them in the resources. Screens get
-// a started application state with nothing saved, as `testApp`.
+// a started application state with nothing saved, as `testApp`, and playback screens come
+// from `playback`.
 class Setup : public QObject {
     Q_OBJECT
 
@@ -28,6 +85,8 @@ public Q_SLOTS:
                                       engine);
         jel::test::finish(app->initialize());
         engine->rootContext()->setContextProperty(QStringLiteral("testApp"), app);
+        engine->rootContext()->setContextProperty(QStringLiteral("playback"),
+                                                  new PlaybackFixture(app, engine));
     }
 
 private:

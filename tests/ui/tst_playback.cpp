@@ -1,3 +1,4 @@
+#include "fakefullscreen.h"
 #include "fakeprovider.h"
 #include "finish.h"
 #include "memorystores.h"
@@ -29,24 +30,6 @@ MediaItem item(const QString &name, const QString &url, ContentKind kind,
     fields.headers = std::move(headers);
     return MediaItem(fields);
 }
-
-// Full screen as a window manager that answers at once and counts what it was told.
-class FakeFullScreen final : public FullScreen {
-public:
-    explicit FakeFullScreen(bool *on, QList<bool> *changes)
-        : m_on(on)
-        , m_changes(changes) {}
-    QCoro::Task<bool> isOn() override { co_return *m_on; }
-    QCoro::Task<> set(bool on) override {
-        *m_on = on;
-        m_changes->append(on);
-        co_return;
-    }
-
-private:
-    bool *m_on;
-    QList<bool> *m_changes;
-};
 
 // Media on a loopback server, an application state over memory stores, and screens opened on
 // them with a player that draws and sounds nothing.
@@ -90,7 +73,7 @@ struct Fixture {
         return std::make_unique<PlaybackController>(
             PlaybackController::Opening{&app, first, lineup, resume},
             MpvPlayer::Options{QStringLiteral("null"), QStringLiteral("null")},
-            std::make_unique<FakeFullScreen>(&windowFullScreen, &fullScreenChanges));
+            std::make_unique<test::FakeFullScreen>(&windowFullScreen, &fullScreenChanges));
     }
 
     // The progress entries written to the store so far.

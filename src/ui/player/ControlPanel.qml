@@ -65,6 +65,7 @@ Rectangle {
             }
 
             Button {
+                objectName: "previousButton"
                 look: "outlined"
                 glyph: Glyphs.skipPrevious
                 text: controller.live ? "Previous channel" : "Back 10s"
@@ -80,6 +81,7 @@ Rectangle {
                 onClicked: controller.playOrPause()
             }
             Button {
+                objectName: "nextButton"
                 look: "outlined"
                 glyph: Glyphs.skipNext
                 text: controller.live ? "Next channel" : "Forward 10s"
@@ -87,18 +89,21 @@ Rectangle {
                 onClicked: controller.step(1)
             }
             Button {
+                objectName: "audioButton"
                 look: "text"
                 glyph: Glyphs.audioTrack
                 text: "Audio"
                 onClicked: panel.tracksRequested(false)
             }
             Button {
+                objectName: "subtitlesButton"
                 look: "text"
                 glyph: Glyphs.closedCaption
                 text: "Subtitles"
                 onClicked: panel.tracksRequested(true)
             }
             Button {
+                objectName: "fullscreenButton"
                 look: "text"
                 glyph: controller.fullscreen ? Glyphs.fullscreenExit : Glyphs.fullscreen
                 text: "Fullscreen"
@@ -116,6 +121,7 @@ Rectangle {
                 }
                 Slider {
                     id: volume
+                    objectName: "volumeSlider"
                     anchors.verticalCenter: parent.verticalCenter
                     width: 180 - 48
                     from: 0

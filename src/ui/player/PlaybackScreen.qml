@@ -93,7 +93,7 @@ FocusScope {
             anchors.centerIn: parent
             running: controller.busy
             visible: running
-            palette.dark: "#f4f4f5"
+            color: "#f4f4f5"
         }
 
         Rectangle {

@@ -6,6 +6,7 @@ import JelPlayer.Playback
 // Audio or subtitle track choice. The options are read once, when the dialog opens.
 Dialog {
     id: dialog
+    objectName: "trackDialog"
 
     required property PlaybackController controller
     property bool subtitles: false
@@ -35,6 +36,7 @@ Dialog {
                 model: dialog.options
                 ItemDelegate {
                     required property var modelData
+                    objectName: "track:" + modelData.label
                     width: 420
                     text: modelData.label
                     onClicked: {

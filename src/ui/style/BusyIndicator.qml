@@ -7,6 +7,9 @@ import JelPlayer.Theme
 T.BusyIndicator {
     id: control
 
+    // Over pictures the ring is drawn light rather than in the accent.
+    property color color: Theme.primary
+
     implicitWidth: Math.max(implicitBackgroundWidth + leftInset + rightInset,
                             implicitContentWidth + leftPadding + rightPadding)
     implicitHeight: Math.max(implicitBackgroundHeight + topInset + bottomInset,
@@ -34,7 +37,7 @@ T.BusyIndicator {
             width: parent.size / 2
             height: parent.size
             clip: true
-            Ring { size: parent.height }
+            Ring { size: parent.height; ringColor: control.color }
         }
         // Its lower right quarter.
         Item {
@@ -43,7 +46,7 @@ T.BusyIndicator {
             width: parent.size / 2
             height: parent.size / 2
             clip: true
-            Ring { size: parent.width * 2; x: -size / 2; y: -size / 2 }
+            Ring { size: parent.width * 2; x: -size / 2; y: -size / 2; ringColor: control.color }
         }
 
         RotationAnimator on rotation {
@@ -57,11 +60,12 @@ T.BusyIndicator {
 
     component Ring: Rectangle {
         property real size
+        property color ringColor
         width: size
         height: size
         radius: size / 2
         color: "transparent"
         border.width: 4
-        border.color: Theme.primary
+        border.color: ringColor
     }
 }
