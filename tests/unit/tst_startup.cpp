@@ -128,6 +128,43 @@ private Q_SLOTS:
         QVERIFY(test::finish(appearance.setTheme(ThemePreference::light)).error.isEmpty());
         QVERIFY(!root->darkTheme());
     }
+
+    void playbackGoesOverTheHomeScreenAndComesOff() {
+        Host host;
+        auto root = host.root(FakeDevice::no);
+        QQmlApplicationEngine engine;
+        QQuickWindow *window = showInterface(engine, *root);
+        QVERIFY(window);
+        test::finish(root->start());
+        auto *pages = window->findChild<QQuickItem *>("pages");
+        QVERIFY(pages);
+        QCOMPARE(pages->property("depth").toInt(), 1);
+
+        MediaItem::Fields fields;
+        fields.id = *digestFromHex(stableId(QStringLiteral("channel")));
+        fields.name = "Channel";
+        fields.url = "http://127.0.0.1:9/channel.ts"; // never fetched: nothing draws offscreen
+        const MediaItem channel(fields);
+        PlaybackController *shown = nullptr;
+        connect(root.get(), &JelRoot::playbackOpened, this,
+                [&shown](PlaybackController *controller) { shown = controller; });
+        bool ended = false;
+        [](JelRoot *root, MediaItem item, bool *ended) -> QCoro::Task<> {
+            QCoro::Task<> playing = root->play(item, {item}, true);
+            co_await std::move(playing);
+            *ended = true;
+        }(root.get(), channel, &ended);
+        QVERIFY(shown);
+        QCOMPARE(pages->property("depth").toInt(), 2);
+        // The playback screen is always dark, whatever the theme.
+        QVERIFY(!root->darkTheme());
+        QVERIFY(QTest::qWaitFor([&] { return window->color() == QColor(0xFF111411); }, 5000));
+
+        shown->leave(); // Escape outside full screen
+        QVERIFY(QTest::qWaitFor([&] { return ended; }, 5000));
+        QCOMPARE(pages->property("depth").toInt(), 1);
+        QVERIFY(QTest::qWaitFor([&] { return window->color() == QColor(0xFFF4F3EE); }, 5000));
+    }
 };
 
 QTEST_MAIN(TestStartup)

@@ -33,6 +33,7 @@ Window {
 
     StackView {
         id: pages
+        objectName: "pages"
         anchors.fill: parent
         initialItem: HomeScreen {
             app: window.root.appState
