@@ -1,6 +1,9 @@
 // jel-play: opens the playback screen straight away on the media given, over the player's own
 // window and saved state, for trying playback before the library can open it.
 //   jel-play URL [--label TITLE] [--live] [--header "Name: value"]... [--lineup URL]...
+//            [--cycles N]
+// With --cycles it opens the screen N times, a second each, then quits: a leak check for
+// heaptrack or valgrind.
 #include "models/stableid.h"
 #include "player/mediaengine.h"
 #include "ui/root/jelroot.h"
@@ -10,6 +13,7 @@
 #include <QGuiApplication>
 #include <QQmlApplicationEngine>
 #include <QQuickWindow>
+#include <QTimer>
 #include <cstdio>
 
 namespace {
@@ -32,11 +36,25 @@ jel::MediaItem mediaItem(const QString &url, const QString &name, bool live,
     return jel::MediaItem(fields);
 }
 
-QCoro::Task<> run(jel::JelRoot *root, jel::MediaItem item, QList<jel::MediaItem> lineup) {
+QCoro::Task<> run(jel::JelRoot *root, jel::MediaItem item, QList<jel::MediaItem> lineup,
+                  int cycles) {
     QCoro::Task<> starting = root->start();
     co_await std::move(starting);
-    QCoro::Task<> playing = root->play(std::move(item), std::move(lineup), true);
-    co_await std::move(playing);
+    if (cycles <= 0) {
+        QCoro::Task<> playing = root->play(std::move(item), std::move(lineup), true);
+        co_await std::move(playing);
+        co_return;
+    }
+    // Each screen is dismissed after a second, as Escape would.
+    QObject::connect(root, &jel::JelRoot::playbackOpened, root,
+                     [](jel::PlaybackController *controller) {
+                         QTimer::singleShot(1000, controller, &jel::PlaybackController::leave);
+                     });
+    for (int cycle = 0; cycle < cycles; ++cycle) {
+        QCoro::Task<> playing = root->play(item, lineup, true);
+        co_await std::move(playing);
+    }
+    QGuiApplication::quit();
 }
 
 } // namespace
@@ -55,6 +73,9 @@ int main(int argc, char *argv[]) {
         {QStringLiteral("header"), QStringLiteral("A request header."), QStringLiteral("line")});
     parser.addOption({QStringLiteral("lineup"), QStringLiteral("Another channel to step to."),
                       QStringLiteral("url")});
+    parser.addOption({QStringLiteral("cycles"),
+                      QStringLiteral("Open and close it N times, then quit."),
+                      QStringLiteral("N")});
     parser.addHelpOption();
     parser.process(app);
     if (parser.positionalArguments().size() != 1) parser.showHelp(2);
@@ -77,7 +98,7 @@ int main(int argc, char *argv[]) {
     jel::JelRoot root(jel::AppState::userStores(), jel::hostDeviceChannel());
     QQmlApplicationEngine engine;
     if (!jel::showInterface(engine, root)) return 1;
-    run(&root, first, lineup);
+    run(&root, first, lineup, parser.value(QStringLiteral("cycles")).toInt());
     const int code = QGuiApplication::exec();
     root.remove();
     return code;
