@@ -156,6 +156,9 @@ private Q_SLOTS:
         }(root.get(), channel, &ended);
         QVERIFY(shown);
         QCOMPARE(pages->property("depth").toInt(), 2);
+        // The screen on top takes the keyboard, so its keys work and the home screen's do not.
+        auto *top = pages->property("currentItem").value<QQuickItem *>();
+        QVERIFY(top && top->hasActiveFocus());
         // The playback screen is always dark, whatever the theme.
         QVERIFY(!root->darkTheme());
         QVERIFY(QTest::qWaitFor([&] { return window->color() == QColor(0xFF111411); }, 5000));
@@ -163,6 +166,7 @@ private Q_SLOTS:
         shown->leave(); // Escape outside full screen
         QVERIFY(QTest::qWaitFor([&] { return ended; }, 5000));
         QCOMPARE(pages->property("depth").toInt(), 1);
+        QVERIFY(pages->property("currentItem").value<QQuickItem *>()->hasActiveFocus());
         QVERIFY(QTest::qWaitFor([&] { return window->color() == QColor(0xFFF4F3EE); }, 5000));
     }
 };

@@ -17,14 +17,15 @@ FocusScope {
         color: "black"
     }
 
-    // The key map, for the whole screen; every key repeats while held.
-    Shortcut { sequences: ["Space", "Media Play", "Media Pause", "Toggle Media Play/Pause"]; autoRepeat: true; enabled: screen.visible; onActivated: controller.playOrPause() }
-    Shortcut { sequences: ["Right", "Media Next"]; autoRepeat: true; enabled: screen.visible; onActivated: controller.step(1) }
-    Shortcut { sequences: ["Left", "Media Previous"]; autoRepeat: true; enabled: screen.visible; onActivated: controller.step(-1) }
-    Shortcut { sequence: "Up"; autoRepeat: true; enabled: screen.visible; onActivated: controller.changeVolume(5) }
-    Shortcut { sequence: "Down"; autoRepeat: true; enabled: screen.visible; onActivated: controller.changeVolume(-5) }
-    Shortcut { sequence: "F"; autoRepeat: true; enabled: screen.visible; onActivated: controller.switchFullscreen() }
-    Shortcut { sequence: "Escape"; autoRepeat: true; enabled: screen.visible; onActivated: controller.leave() }
+    // The key map, for the whole screen while it has the keyboard (a dialog over it keeps its
+    // own keys); every key repeats while held.
+    Shortcut { sequences: ["Space", "Media Play", "Media Pause", "Toggle Media Play/Pause"]; autoRepeat: true; enabled: screen.activeFocus; onActivated: controller.playOrPause() }
+    Shortcut { sequences: ["Right", "Media Next"]; autoRepeat: true; enabled: screen.activeFocus; onActivated: controller.step(1) }
+    Shortcut { sequences: ["Left", "Media Previous"]; autoRepeat: true; enabled: screen.activeFocus; onActivated: controller.step(-1) }
+    Shortcut { sequence: "Up"; autoRepeat: true; enabled: screen.activeFocus; onActivated: controller.changeVolume(5) }
+    Shortcut { sequence: "Down"; autoRepeat: true; enabled: screen.activeFocus; onActivated: controller.changeVolume(-5) }
+    Shortcut { sequence: "F"; autoRepeat: true; enabled: screen.activeFocus; onActivated: controller.switchFullscreen() }
+    Shortcut { sequence: "Escape"; autoRepeat: true; enabled: screen.activeFocus; onActivated: controller.leave() }
 
     Item {
         id: titleBar

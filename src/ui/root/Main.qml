@@ -47,6 +47,7 @@ Window {
                 target: controller
                 function onCloseRequested() {
                     pages.pop()
+                    pages.currentItem.forceActiveFocus()
                     window.root.endPlayback(controller)
                 }
             }
@@ -57,6 +58,7 @@ Window {
         target: window.root
         function onPlaybackOpened(controller) {
             pages.push(playbackPage, { controller: controller })
+            pages.currentItem.forceActiveFocus()
         }
     }
 }

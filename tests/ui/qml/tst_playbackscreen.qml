@@ -126,7 +126,12 @@ Item {
             tryVerify(() => dialog.opened)
             compare(dialog.title, "Audio language")
             compare(dialog.options[0].label, "Automatic")
-            dialog.close()
+            // Escape closes the dialog, not the screen.
+            let closing = 0
+            controller.closeRequested.connect(() => closing++)
+            keyClick(Qt.Key_Escape)
+            tryVerify(() => !dialog.visible)
+            compare(closing, 0)
             controller.close()
         }
     }
