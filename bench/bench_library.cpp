@@ -1,0 +1,120 @@
+// The library's lists over a 250 000-entry catalogue: building a section's items and category
+// counts the first time, and recomputing the visible list for a new search text, category or
+// sort.
+//   ./build/bench/bench_library
+
+#include "benchdata.h"
+#include "fakeprovider.h"
+#include "finish.h"
+#include "libraryindex.h"
+#include "memorystores.h"
+#include "state/appstate.h"
+
+#include <QCoreApplication>
+#include <QTemporaryDir>
+#include <QThread>
+#include <benchmark/benchmark.h>
+#include <cstdio>
+
+namespace {
+
+constexpr int entries = 250'000;
+
+// The catalogue, loaded through the application state from a loopback server, as at start.
+struct Library {
+    QThread thread;
+    jel::test::FakeProvider *provider = new jel::test::FakeProvider;
+    QTemporaryDir support;
+    std::unique_ptr<jel::AppState> app;
+
+    Library() {
+        jel::test::Response playlist;
+        playlist.body = jel::bench::generatePlaylist(entries);
+        provider->route(QStringLiteral("/big.m3u"), playlist);
+        const QString url = provider->base() + "/big.m3u";
+        provider->moveToThread(&thread);
+        thread.start();
+        auto secrets = std::make_shared<jel::test::MemorySecretStore>();
+        secrets->values.insert(
+            QStringLiteral("sources"),
+            QString::fromUtf8(jel::playlistSourcesToJson(
+                {{QStringLiteral("Big"), jel::SourceKind::m3u, url, {}, {}, {}}})));
+        app = std::make_unique<jel::AppState>(
+            jel::AppState::Stores{secrets, std::make_shared<jel::test::MemoryPreferenceStore>(),
+                                  [this] { return support.path(); }});
+        jel::test::finish(app->initialize());
+        std::printf("catalogue: %lld items\n", qlonglong(app->items()->size()));
+    }
+};
+
+Library &library() {
+    static Library *shared = new Library;
+    return *shared;
+}
+
+void BM_FirstSectionLists(benchmark::State &state) {
+    const jel::AppState &app = *library().app;
+    const int section = int(state.range(0));
+    qsizetype items = 0;
+    for (auto _ : state) {
+        jel::LibraryIndex index;
+        items = index.base(app, section).size();
+        benchmark::DoNotOptimize(index.groups(app, section).order.size());
+    }
+    state.counters["items"] = double(items);
+}
+BENCHMARK(BM_FirstSectionLists)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
+
+// Each iteration asks for a combination not seen the time before.
+void BM_VisibleForNewSearch(benchmark::State &state) {
+    const jel::AppState &app = *library().app;
+    jel::LibraryIndex index;
+    jel::BrowseOptions options;
+    const QStringList queries{QStringLiteral("news"), QStringLiteral("sport"),
+                              QStringLiteral(" HD "), QStringLiteral("the")};
+    int turn = 0;
+    for (auto _ : state) {
+        options.query = queries.at(turn++ % queries.size());
+        benchmark::DoNotOptimize(index.visible(app, 1, options).size());
+    }
+}
+BENCHMARK(BM_VisibleForNewSearch)->Unit(benchmark::kMillisecond);
+
+void BM_VisibleForNewCategory(benchmark::State &state) {
+    const jel::AppState &app = *library().app;
+    jel::LibraryIndex index;
+    jel::BrowseOptions options;
+    const QStringList groups = index.groups(app, 1).order.mid(0, 8);
+    int turn = 0;
+    for (auto _ : state) {
+        options.category = groups.at(turn++ % groups.size());
+        benchmark::DoNotOptimize(index.visible(app, 1, options).size());
+    }
+}
+BENCHMARK(BM_VisibleForNewCategory)->Unit(benchmark::kMillisecond);
+
+void BM_VisibleForNewSort(benchmark::State &state) {
+    const jel::AppState &app = *library().app;
+    jel::LibraryIndex index;
+    jel::BrowseOptions options;
+    const int section = int(state.range(0));
+    const QList<jel::LibrarySort> sorts{jel::LibrarySort::az, jel::LibrarySort::za,
+                                        jel::LibrarySort::provider};
+    int turn = 0;
+    for (auto _ : state) {
+        options.sort = sorts.at(turn++ % sorts.size());
+        benchmark::DoNotOptimize(index.visible(app, section, options).size());
+    }
+}
+BENCHMARK(BM_VisibleForNewSort)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+int main(int argc, char **argv) {
+    QCoreApplication app(argc, argv);
+    library();
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

@@ -1,0 +1,72 @@
+#pragma once
+
+#include "browseoptions.h"
+#include "models/catalogue.h"
+
+#include <QHash>
+#include <QList>
+#include <QStringList>
+#include <map>
+#include <optional>
+
+namespace jel {
+
+class AppState;
+
+// The library's lists for the home screen: each section's items and category counts, built
+// once per catalogue (favourites every time, since they change without the catalogue), and
+// the visible list of the last combination of section, category, search and sort asked for.
+class LibraryIndex {
+public:
+    static constexpr int favoritesSection = 4;
+
+    // The distinct categories of a section's items with their counts, in order of first
+    // appearance.
+    struct Groups {
+        QStringList order;
+        QHash<QString, int> counts;
+    };
+
+    // The section's items in catalogue order: 1 and 5 live, 2 movies, 3 series, 4 favourites
+    // of any kind, 0 everything.
+    const QList<MediaItem> &base(const AppState &app, int section);
+    const Groups &groups(const AppState &app, int section);
+    // The section's items narrowed by `options`' category and search text and put in its
+    // order. A category the section no longer has is cleared in `options`.
+    const QList<MediaItem> &visible(const AppState &app, int section, BrowseOptions &options);
+
+    // The orders a section offers, in the order they are listed.
+    [[nodiscard]] static QList<LibrarySort> sortsOffered(int section);
+    // The same for any order of the same favourites.
+    [[nodiscard]] static quint64 fingerprint(const QStringList &ids);
+    // Whether `name` contains `query`, both compared in lower case; `query` is already
+    // trimmed and lower-cased.
+    [[nodiscard]] static bool nameContains(QByteArrayView name, const QString &query,
+                                           const QByteArray &asciiQuery);
+
+private:
+    struct Key {
+        const QList<MediaItem> *items;
+        int section;
+        std::optional<QString> category;
+        QString query;
+        LibrarySort sort;
+        quint64 favorites;
+        friend bool operator==(const Key &, const Key &) = default;
+    };
+
+    // A new catalogue empties every cache.
+    void follow(const AppState &app);
+    static QList<MediaItem> collect(const AppState &app, int section);
+    static Groups count(const QList<MediaItem> &items);
+
+    MediaList m_seenItems;
+    std::map<int, QList<MediaItem>> m_base;
+    std::map<int, Groups> m_groups;
+    QList<MediaItem> m_favorites;
+    Groups m_favoriteGroups;
+    std::optional<Key> m_visibleKey;
+    QList<MediaItem> m_visible;
+};
+
+} // namespace jel

@@ -1,0 +1,209 @@
+#include "fakeprovider.h"
+#include "finish.h"
+#include "libraryindex.h"
+#include "memorystores.h"
+#include "state/appstate.h"
+
+#include <QTemporaryDir>
+#include <QTest>
+
+using namespace jel;
+
+namespace {
+
+// name, group, path (the path tells the kind: /movie/ and /series/)
+struct Entry {
+    const char *name;
+    const char *group;
+    const char *path;
+};
+
+QByteArray playlist(std::initializer_list<Entry> entries) {
+    QByteArray out = "#EXTM3U\n";
+    for (const Entry &entry : entries)
+        out += QByteArray("#EXTINF:-1 group-title=\"") + entry.group + "\"," + entry.name +
+               "\nhttp://127.0.0.1/" + entry.path + "\n";
+    return out;
+}
+
+const QByteArray first = playlist({
+    {"BBC News", "News", "live/1.ts"},
+    {"The Matrix", "Action", "movie/1.mp4"},
+    {"Cartoons", "Kids", "live/2.ts"},
+    {"Amélie", "Drama", "movie/2.mkv"},
+    {"matrix reloaded", "Action", "movie/3.mp4"},
+    {"Dark", "Drama", "series/1"},
+    {"World News", "News", "live/3.ts"},
+    {"Zorro", "Action movies", "movie/4.mp4"},
+});
+const QByteArray second = playlist({
+    {"Sport One", "Sport", "live/9.ts"},
+    {"The Matrix", "Classics", "movie/1.mp4"},
+});
+
+// An application state with two saved playlists on a loopback server, the first one loaded.
+struct Fixture {
+    test::FakeProvider server;
+    std::shared_ptr<test::MemorySecretStore> secrets = std::make_shared<test::MemorySecretStore>();
+    std::shared_ptr<test::MemoryPreferenceStore> preferences =
+        std::make_shared<test::MemoryPreferenceStore>();
+    QTemporaryDir support;
+    std::unique_ptr<AppState> app;
+
+    Fixture() {
+        test::Response one;
+        one.body = first;
+        test::Response two;
+        two.body = second;
+        server.route(QStringLiteral("/one.m3u"), one);
+        server.route(QStringLiteral("/two.m3u"), two);
+        const QList<PlaylistSource> sources{
+            {QStringLiteral("One"), SourceKind::m3u, server.base() + "/one.m3u", {}, {}, {}},
+            {QStringLiteral("Two"), SourceKind::m3u, server.base() + "/two.m3u", {}, {}, {}}};
+        secrets->values.insert(QStringLiteral("sources"),
+                               QString::fromUtf8(playlistSourcesToJson(sources)));
+        app = std::make_unique<AppState>(
+            AppState::Stores{secrets, preferences, [this] { return support.path(); }});
+        test::finish(app->initialize());
+    }
+};
+
+QStringList names(const QList<MediaItem> &items) {
+    QStringList out;
+    for (const MediaItem &item : items)
+        out.append(item.name());
+    return out;
+}
+
+} // namespace
+
+class TestLibrary : public QObject {
+    Q_OBJECT
+
+private Q_SLOTS:
+    void sectionsAndTheirCategories() {
+        Fixture f;
+        LibraryIndex index;
+        QCOMPARE(names(index.base(*f.app, 1)), (QStringList{"BBC News", "Cartoons", "World News"}));
+        QCOMPARE(names(index.base(*f.app, 2)),
+                 (QStringList{"The Matrix", "Amélie", "matrix reloaded", "Zorro"}));
+        QCOMPARE(names(index.base(*f.app, 3)), QStringList{"Dark"});
+        QCOMPARE(names(index.base(*f.app, 5)), names(index.base(*f.app, 1)));
+        QCOMPARE(index.base(*f.app, 0).size(), 8);
+        QVERIFY(index.base(*f.app, 4).isEmpty());
+        const LibraryIndex::Groups &movies = index.groups(*f.app, 2);
+        QCOMPARE(movies.order, (QStringList{"Action", "Drama", "Action movies"}));
+        QCOMPARE(movies.counts.value(QStringLiteral("Action")), 2);
+
+        // A search narrows the list, never the counts.
+        BrowseOptions options;
+        options.query = QStringLiteral("matrix");
+        QCOMPARE(index.visible(*f.app, 2, options).size(), 2);
+        QCOMPARE(index.groups(*f.app, 2).counts.value(QStringLiteral("Action")), 2);
+    }
+
+    void search_data() {
+        QTest::addColumn<QString>("query");
+        QTest::addColumn<QStringList>("found");
+        QTest::newRow("trimmed, any case")
+            << "  MATRIX " << QStringList{"The Matrix", "matrix reloaded"};
+        QTest::newRow("group alone does not match") << "action" << QStringList{};
+        QTest::newRow("accented, upper case") << "AMÉ" << QStringList{"Amélie"};
+        QTest::newRow("inside a word") << "rr" << QStringList{"Zorro"};
+        QTest::newRow("only blanks")
+            << "   " << QStringList{"The Matrix", "Amélie", "matrix reloaded", "Zorro"};
+    }
+    void search() {
+        QFETCH(QString, query);
+        Fixture f;
+        LibraryIndex index;
+        BrowseOptions options;
+        options.query = query;
+        QTEST(names(index.visible(*f.app, 2, options)), "found");
+        QCOMPARE(options.query, query); // kept as typed
+    }
+
+    void categoryAndSort() {
+        Fixture f;
+        LibraryIndex index;
+        BrowseOptions options;
+        options.category = QStringLiteral("Action");
+        QCOMPARE(names(index.visible(*f.app, 2, options)),
+                 (QStringList{"The Matrix", "matrix reloaded"}));
+        // Exact, case and all.
+        options.category = QStringLiteral("action");
+        QVERIFY(index.visible(*f.app, 2, options).size() == 4);
+        QVERIFY(!options.category); // not a category of this section: cleared
+        options.sort = LibrarySort::za;
+        QCOMPARE(names(index.visible(*f.app, 2, options)).first(), QStringLiteral("Zorro"));
+    }
+
+    void aNewCatalogueEmptiesTheCachesAndResetsTheCategory() {
+        Fixture f;
+        LibraryIndex index;
+        BrowseOptions options;
+        options.category = QStringLiteral("Action");
+        QCOMPARE(index.visible(*f.app, 2, options).size(), 2);
+        QCOMPARE(test::finish(f.app->selectSource(1)).error, QString());
+        QCOMPARE(names(index.visible(*f.app, 2, options)), QStringList{"The Matrix"});
+        QVERIFY(!options.category);
+        QCOMPARE(index.groups(*f.app, 2).order, QStringList{"Classics"});
+    }
+
+    void theSameInputsGiveTheListAlreadyMade() {
+        Fixture f;
+        LibraryIndex index;
+        BrowseOptions options;
+        options.query = QStringLiteral("a");
+        const MediaItem *made = index.visible(*f.app, 2, options).constData();
+        QCOMPARE(index.visible(*f.app, 2, options).constData(), made);
+        options.sort = LibrarySort::az;
+        QVERIFY(names(index.visible(*f.app, 2, options)) !=
+                names(index.visible(*f.app, 1, options)));
+    }
+
+    void favoritesFollowTheirToggles() {
+        Fixture f;
+        LibraryIndex index;
+        BrowseOptions options;
+        QVERIFY(index.visible(*f.app, 4, options).isEmpty());
+        const MediaItem dark = index.base(*f.app, 3).constFirst();
+        const MediaItem news = index.base(*f.app, 1).constFirst();
+        test::finish(f.app->toggleFavorite(dark));
+        QCOMPARE(names(index.visible(*f.app, 4, options)), QStringList{"Dark"});
+        test::finish(f.app->toggleFavorite(news));
+        // Catalogue order, any kind.
+        QCOMPARE(names(index.visible(*f.app, 4, options)), (QStringList{"BBC News", "Dark"}));
+        QCOMPARE(index.groups(*f.app, 4).order, (QStringList{"News", "Drama"}));
+        test::finish(f.app->toggleFavorite(dark));
+        QCOMPARE(names(index.visible(*f.app, 4, options)), QStringList{"BBC News"});
+    }
+
+    void fingerprintIgnoresOrder() {
+        const QStringList ab{QStringLiteral("a"), QStringLiteral("b")};
+        const QStringList ba{QStringLiteral("b"), QStringLiteral("a")};
+        QCOMPARE(LibraryIndex::fingerprint(ab), LibraryIndex::fingerprint(ba));
+        QVERIFY(LibraryIndex::fingerprint(ab) != LibraryIndex::fingerprint({QStringLiteral("a")}));
+        QVERIFY(LibraryIndex::fingerprint({}) != LibraryIndex::fingerprint({QString()}));
+    }
+
+    void sortsOffered_data() {
+        QTest::addColumn<int>("section");
+        QTest::addColumn<int>("count");
+        QTest::newRow("live") << 1 << 3;
+        QTest::newRow("movies") << 2 << 6;
+        QTest::newRow("series") << 3 << 6;
+        QTest::newRow("favorites") << 4 << 6;
+        QTest::newRow("guide") << 5 << 3;
+    }
+    void sortsOffered() {
+        QFETCH(int, section);
+        const QList<LibrarySort> offered = LibraryIndex::sortsOffered(section);
+        QTEST(int(offered.size()), "count");
+        QCOMPARE(offered.mid(0, 3),
+                 (QList<LibrarySort>{LibrarySort::provider, LibrarySort::az, LibrarySort::za}));
+    }
+};
+
+QTEST_GUILESS_MAIN(TestLibrary)
+#include "tst_library.moc"
