@@ -1,7 +1,7 @@
 #include "fakefullscreen.h"
 #include "fakeprovider.h"
 #include "finish.h"
-#include "memorystores.h"
+#include "memoryapp.h"
 #include "state/appstate.h"
 #include "testmedia.h"
 #include "ui/player/playbackcontroller.h"
@@ -11,7 +11,6 @@
 #include <QQmlContext>
 #include <QQmlEngine>
 #include <QQuickStyle>
-#include <QTemporaryDir>
 #include <QtQuickTest>
 
 // Playback screens for the QML tests, on clips served on loopback, with a player that draws
@@ -49,15 +48,9 @@ public:
 
 private:
     [[nodiscard]] jel::MediaItem item(const QString &path, bool movie) const {
-        jel::MediaItem::Fields fields;
-        const QByteArray url = (m_server.base() + path).toUtf8();
-        const QByteArray name = path.section(u'/', -1).section(u'.', 0, 0).toUtf8();
-        fields.id = *jel::digestFromHex(jel::stableId(QString::fromUtf8(url)));
-        fields.name = name;
-        fields.url = url;
-        fields.kind = movie ? jel::ContentKind::movie : jel::ContentKind::live;
-        fields.group = QStringLiteral("Tests");
-        return jel::MediaItem(fields);
+        return jel::test::mediaItem(path.section(u'/', -1).section(u'.', 0, 0),
+                                    m_server.base() + path,
+                                    movie ? jel::ContentKind::movie : jel::ContentKind::live);
     }
 
     jel::test::FakeProvider m_server;
@@ -79,10 +72,8 @@ public Q_SLOTS:
     }
     void qmlEngineAvailable(QQmlEngine *engine) {
         engine->addImportPath(QStringLiteral("qrc:/qt/qml"));
-        auto *app = new jel::AppState({std::make_shared<jel::test::MemorySecretStore>(),
-                                       std::make_shared<jel::test::MemoryPreferenceStore>(),
-                                       [this] { return m_support.path(); }},
-                                      engine);
+        auto *app = new jel::AppState(
+            m_stores.emplace_back(std::make_unique<jel::test::MemoryApp>())->stores(), engine);
         jel::test::finish(app->initialize());
         engine->rootContext()->setContextProperty(QStringLiteral("testApp"), app);
         engine->rootContext()->setContextProperty(QStringLiteral("playback"),
@@ -90,7 +81,7 @@ public Q_SLOTS:
     }
 
 private:
-    QTemporaryDir m_support;
+    std::vector<std::unique_ptr<jel::test::MemoryApp>> m_stores;
 };
 
 QUICK_TEST_MAIN_WITH_SETUP(components, Setup)

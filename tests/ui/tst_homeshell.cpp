@@ -1,11 +1,10 @@
 #include "fakeprovider.h"
 #include "finish.h"
 #include "homeshell.h"
-#include "memorystores.h"
+#include "memoryapp.h"
 #include "state/appstate.h"
 
 #include <QSignalSpy>
-#include <QTemporaryDir>
 #include <QTest>
 
 using namespace jel;
@@ -53,10 +52,7 @@ struct Shell {
 // An application state over memory stores, with one playlist served on loopback when asked.
 struct App {
     test::FakeProvider server;
-    std::shared_ptr<test::MemorySecretStore> secrets = std::make_shared<test::MemorySecretStore>();
-    std::shared_ptr<test::MemoryPreferenceStore> preferences =
-        std::make_shared<test::MemoryPreferenceStore>();
-    QTemporaryDir support;
+    test::MemoryApp stores;
     std::unique_ptr<AppState> state;
 
     explicit App(bool withPlaylist, std::shared_ptr<test::Gate> gate = {}) {
@@ -64,18 +60,14 @@ struct App {
         list.body = "#EXTM3U\n#EXTINF:-1,One\nhttp://127.0.0.1/one.ts\n";
         list.gate = std::move(gate);
         server.route(QStringLiteral("/list.m3u"), list);
-        if (withPlaylist) {
-            const PlaylistSource source{QStringLiteral("Evening list"),
-                                        SourceKind::m3u,
-                                        server.base() + "/list.m3u",
-                                        {},
-                                        {},
-                                        {}};
-            secrets->values.insert(QStringLiteral("sources"),
-                                   QString::fromUtf8(playlistSourcesToJson({source})));
-        }
-        state = std::make_unique<AppState>(
-            AppState::Stores{secrets, preferences, [this] { return support.path(); }});
+        if (withPlaylist)
+            stores.save({{QStringLiteral("Evening list"),
+                          SourceKind::m3u,
+                          server.base() + "/list.m3u",
+                          {},
+                          {},
+                          {}}});
+        state = std::make_unique<AppState>(stores.stores());
     }
 };
 
@@ -265,7 +257,7 @@ private Q_SLOTS:
         s.shell.setDarkTheme(dark);
         QTEST(s.shell.themeTooltip(), "tooltip");
         s.shell.switchTheme();
-        QVERIFY(QTest::qWaitFor([&] { return !app.preferences->writes.isEmpty(); }, 5000));
+        QVERIFY(QTest::qWaitFor([&] { return !app.stores.preferences->writes.isEmpty(); }, 5000));
         QTEST(app.state->appearance()->theme(), "stored");
         QCOMPARE(s.shell.notice(), QString());
     }
@@ -273,7 +265,7 @@ private Q_SLOTS:
     void themeThatCannotBeSavedBecomesANotice() {
         App app(false);
         test::finish(app.state->initialize());
-        app.preferences->behaviour.failWrite = [](const QString &, const QVariant &) {
+        app.stores.preferences->behaviour.failWrite = [](const QString &, const QVariant &) {
             return true;
         };
         Shell s;

@@ -1,10 +1,9 @@
 #include "fakeprovider.h"
 #include "finish.h"
 #include "libraryindex.h"
-#include "memorystores.h"
+#include "memoryapp.h"
 #include "state/appstate.h"
 
-#include <QTemporaryDir>
 #include <QTest>
 
 using namespace jel;
@@ -44,10 +43,7 @@ const QByteArray second = playlist({
 // An application state with two saved playlists on a loopback server, the first one loaded.
 struct Fixture {
     test::FakeProvider server;
-    std::shared_ptr<test::MemorySecretStore> secrets = std::make_shared<test::MemorySecretStore>();
-    std::shared_ptr<test::MemoryPreferenceStore> preferences =
-        std::make_shared<test::MemoryPreferenceStore>();
-    QTemporaryDir support;
+    test::MemoryApp stores;
     std::unique_ptr<AppState> app;
 
     Fixture() {
@@ -57,13 +53,10 @@ struct Fixture {
         two.body = second;
         server.route(QStringLiteral("/one.m3u"), one);
         server.route(QStringLiteral("/two.m3u"), two);
-        const QList<PlaylistSource> sources{
-            {QStringLiteral("One"), SourceKind::m3u, server.base() + "/one.m3u", {}, {}, {}},
-            {QStringLiteral("Two"), SourceKind::m3u, server.base() + "/two.m3u", {}, {}, {}}};
-        secrets->values.insert(QStringLiteral("sources"),
-                               QString::fromUtf8(playlistSourcesToJson(sources)));
-        app = std::make_unique<AppState>(
-            AppState::Stores{secrets, preferences, [this] { return support.path(); }});
+        stores.save(
+            {{QStringLiteral("One"), SourceKind::m3u, server.base() + "/one.m3u", {}, {}, {}},
+             {QStringLiteral("Two"), SourceKind::m3u, server.base() + "/two.m3u", {}, {}, {}}});
+        app = std::make_unique<AppState>(stores.stores());
         test::finish(app->initialize());
     }
 };

@@ -1,13 +1,12 @@
 #include "fakefullscreen.h"
 #include "fakeprovider.h"
 #include "finish.h"
-#include "memorystores.h"
+#include "memoryapp.h"
 #include "playbackcontroller.h"
 #include "state/appstate.h"
 #include "testmedia.h"
 
 #include <QSignalSpy>
-#include <QTemporaryDir>
 #include <QTest>
 
 using namespace jel;
@@ -17,29 +16,12 @@ namespace {
 
 constexpr qint64 second = 1'000'000;
 
-MediaItem item(const QString &name, const QString &url, ContentKind kind,
-               HttpHeaders headers = {}) {
-    MediaItem::Fields fields;
-    fields.id = *digestFromHex(stableId(url));
-    const QByteArray nameText = name.toUtf8();
-    const QByteArray urlText = url.toUtf8();
-    fields.name = nameText;
-    fields.url = urlText;
-    fields.kind = kind;
-    fields.group = QStringLiteral("Tests");
-    fields.headers = std::move(headers);
-    return MediaItem(fields);
-}
-
 // Media on a loopback server, an application state over memory stores, and screens opened on
 // them with a player that draws and sounds nothing.
 struct Fixture {
     test::FakeProvider server;
-    std::shared_ptr<test::MemorySecretStore> secrets = std::make_shared<test::MemorySecretStore>();
-    std::shared_ptr<test::MemoryPreferenceStore> preferences =
-        std::make_shared<test::MemoryPreferenceStore>();
-    QTemporaryDir support;
-    AppState app{{secrets, preferences, [this] { return support.path(); }}};
+    test::MemoryApp stores;
+    AppState app{stores.stores()};
     bool windowFullScreen = false;
     QList<bool> fullScreenChanges;
 
@@ -56,11 +38,11 @@ struct Fixture {
     }
 
     [[nodiscard]] MediaItem movie(HttpHeaders headers = {}) const {
-        return item(QStringLiteral("Test movie"), server.base() + "/movie.mkv", ContentKind::movie,
-                    std::move(headers));
+        return test::mediaItem(QStringLiteral("Test movie"), server.base() + "/movie.mkv",
+                               ContentKind::movie, QStringLiteral("Tests"), std::move(headers));
     }
     [[nodiscard]] MediaItem channel(const QString &name) const {
-        return item(name, server.base() + "/live/" + name + ".ts", ContentKind::live);
+        return test::mediaItem(name, server.base() + "/live/" + name + ".ts", ContentKind::live);
     }
     [[nodiscard]] QList<MediaItem> channels() const {
         return {channel(QStringLiteral("one")), channel(QStringLiteral("two")),
@@ -78,7 +60,8 @@ struct Fixture {
 
     // The progress entries written to the store so far.
     [[nodiscard]] int progressWrites() const {
-        return int(std::count_if(preferences->writes.cbegin(), preferences->writes.cend(),
+        return int(std::count_if(stores.preferences->writes.cbegin(),
+                                 stores.preferences->writes.cend(),
                                  [](const auto &write) { return write.first == u"progress"; }));
     }
     [[nodiscard]] qint64 savedSeconds(const MediaItem &saved) const {
@@ -291,8 +274,8 @@ private Q_SLOTS:
 
     void anEngineErrorStaysUntilTheNextOpen() {
         Fixture f;
-        const MediaItem missing =
-            item(QStringLiteral("Gone"), f.server.base() + "/missing.ts", ContentKind::live);
+        const MediaItem missing = test::mediaItem(
+            QStringLiteral("Gone"), f.server.base() + "/missing.ts", ContentKind::live);
         auto screen = f.open(missing);
         const QString notice =
             QStringLiteral("This stream could not play. Try again or choose another channel.");

@@ -91,14 +91,18 @@ int HomeShell::contentMargin() const {
 }
 
 QStringList HomeShell::sectionNames() {
-    return {QStringLiteral("Home"),      QStringLiteral("Live TV"),   QStringLiteral("Movies"),
-            QStringLiteral("Series"),    QStringLiteral("Favorites"), QStringLiteral("TV guide"),
-            QStringLiteral("Playlists"), QStringLiteral("Appearance")};
+    static const QStringList names{QStringLiteral("Home"),      QStringLiteral("Live TV"),
+                                   QStringLiteral("Movies"),    QStringLiteral("Series"),
+                                   QStringLiteral("Favorites"), QStringLiteral("TV guide"),
+                                   QStringLiteral("Playlists"), QStringLiteral("Appearance")};
+    return names;
 }
 
 QStringList HomeShell::bottomBarLabels() {
-    return {QStringLiteral("Home"), QStringLiteral("Live"), QStringLiteral("Movies"),
-            QStringLiteral("Series"), QStringLiteral("Saved")};
+    static const QStringList labels{QStringLiteral("Home"), QStringLiteral("Live"),
+                                    QStringLiteral("Movies"), QStringLiteral("Series"),
+                                    QStringLiteral("Saved")};
+    return labels;
 }
 
 QString HomeShell::subtitle() const {
