@@ -172,6 +172,25 @@ private Q_SLOTS:
         QCOMPARE(jel::sortMedia(QList<MediaItem>{b, a}, LibrarySort::year)[0].id(), sorted[0].id());
     }
 
+    // The whole-catalogue orders agree with sorting directly, with repeated names in any case
+    // and fields often missing.
+    void sortOrdersAgreeWithSorting() {
+        const QList<QByteArray> names{"b", "A", "a", "c", "B", "", "\xC3\xA9t\xC3\xA9",
+                                      "\xC3\x89T\xC3\x89"};
+        QList<MediaItem> entries;
+        for (int i = 0; i < 300; ++i) {
+            const int n = (i * 7919) % 97;
+            entries.append(item(names.at(n % names.size()), QString::number(i),
+                                n % 3 ? std::optional<int>(1990 + n % 5) : std::nullopt,
+                                n % 4 ? std::optional<qint64>(n % 6) : std::nullopt,
+                                n % 5 ? std::optional<double>((n % 3) * 2.5) : std::nullopt));
+        }
+        const jel::SortOrders orders = jel::sortOrders(entries);
+        for (const LibrarySort sort : {LibrarySort::az, LibrarySort::za, LibrarySort::recent,
+                                       LibrarySort::rating, LibrarySort::year})
+            QVERIFY2(orders.of(sort) == jel::sortOrder(entries, sort), qPrintable(label(sort)));
+    }
+
     void mediaItemFields() {
         MediaItem::Fields f;
         f.name = "Name";

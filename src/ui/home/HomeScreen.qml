@@ -3,6 +3,7 @@ import QtQuick.Controls
 import JelPlayer.Theme
 import JelPlayer.Components
 import JelPlayer.Home
+import JelPlayer.Library
 
 // The one screen that is always there: navigation for the window's width, the header, and
 // the page of the section chosen. The rules live in HomeShell; this file lays them out.
@@ -10,6 +11,8 @@ FocusScope {
     id: screen
 
     required property var app
+    // What plays items full-window; nothing plays without it.
+    property var host: null
     readonly property alias shell: shell
     // The navigation drawer of the narrow layouts; null in the wide ones.
     readonly property var drawer: drawerLoader.item ? drawerLoader.item.menu : null
@@ -22,6 +25,7 @@ FocusScope {
         app: screen.app
         width: screen.width
         darkTheme: Theme.dark
+        library.host: screen.host
     }
 
     Shortcut {
@@ -86,8 +90,8 @@ FocusScope {
                 app: screen.app
             }
 
-            // The page of the section shown. The pages come with the library; until then
-            // every section shows an empty area under its title.
+            // The page of the section shown: the library for live TV, movies, series,
+            // favourites and the guide; the other sections show an empty area for now.
             Loader {
                 id: sectionPage
                 objectName: "sectionPage"
@@ -95,7 +99,17 @@ FocusScope {
                     left: parent.left; right: parent.right; top: header.bottom
                     bottom: parent.bottom; topMargin: 16
                 }
-                sourceComponent: Item {}
+                focus: true
+                sourceComponent: shell.sectionIndex >= 1 && shell.sectionIndex <= 5 ? libraryPage
+                                                                                    : blankPage
+            }
+            Component {
+                id: libraryPage
+                LibraryPage { shell: shell; app: screen.app }
+            }
+            Component {
+                id: blankPage
+                Item {}
             }
         }
 

@@ -28,7 +28,9 @@ QCoro::Task<> saveTheme(QPointer<HomeShell> shell, AppearanceController *appeara
 HomeShell::HomeShell(QObject *parent)
     : QObject(parent)
     , m_debounce(eventLoopTimer())
-    , m_noticeTimer(eventLoopTimer()) {}
+    , m_noticeTimer(eventLoopTimer()) {
+    connect(&m_library, &LibraryBrowser::noticeRequested, this, &HomeShell::toast);
+}
 
 HomeShell::~HomeShell() {
     m_debounce->cancel();
@@ -44,6 +46,7 @@ void HomeShell::setApp(AppState *app) {
     if (m_app == app) return;
     if (m_app) disconnect(m_app, nullptr, this, nullptr);
     m_app = app;
+    m_library.setApp(app);
     if (m_app) connect(m_app, &AppState::changed, this, &HomeShell::changed);
     Q_EMIT changed();
 }
@@ -121,13 +124,14 @@ QString HomeShell::themeTooltip() const {
 }
 
 BrowseOptions &HomeShell::filter() {
-    return m_browse[m_sectionIndex];
+    return m_library.options(m_sectionIndex);
 }
 
 void HomeShell::navigate(int index) {
     if (index < 0 || index >= sectionCount) return;
     m_debounce->cancel();
     m_sectionIndex = index;
+    m_library.show(index);
     Q_EMIT changed();
     setSearchText(filter().query);
 }
@@ -156,6 +160,7 @@ void HomeShell::searchChanged(const QString &text) {
     m_searchText = text;
     m_debounce->start(searchDelay, [this, text] {
         filter().query = text;
+        m_library.update();
         Q_EMIT changed();
     });
 }
@@ -163,8 +168,14 @@ void HomeShell::searchChanged(const QString &text) {
 void HomeShell::clearSearch() {
     m_debounce->cancel();
     filter().query.clear();
+    m_library.update();
     Q_EMIT changed();
     setSearchText(QString());
+}
+
+void HomeShell::resetFilters() {
+    clearSearch();
+    m_library.clearCategory();
 }
 
 void HomeShell::searchShortcut() {

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "browseoptions.h"
+#include "librarybrowser.h"
 #include "oneshottimer.h"
 #include "state/appstate.h"
 
@@ -9,7 +9,6 @@
 #include <QStringList>
 #include <QtQml/qqmlregistration.h>
 #include <chrono>
-#include <map>
 #include <memory>
 
 namespace jel {
@@ -38,6 +37,7 @@ class HomeShell : public QObject {
     Q_PROPERTY(QString themeTooltip READ themeTooltip NOTIFY changed)
     Q_PROPERTY(QString notice READ notice NOTIFY changed)
     Q_PROPERTY(QString searchText READ searchText NOTIFY changed)
+    Q_PROPERTY(jel::LibraryBrowser *library READ library CONSTANT)
 
 public:
     enum class Navigation { extendedRail, compactRail, drawer };
@@ -82,6 +82,7 @@ public:
     [[nodiscard]] QString themeTooltip() const;
     [[nodiscard]] QString notice() const { return m_notice; }
     [[nodiscard]] QString searchText() const { return m_searchText; }
+    [[nodiscard]] LibraryBrowser *library() { return &m_library; }
 
     // The browsing options of the section shown, created with the defaults on first use.
     [[nodiscard]] BrowseOptions &filter();
@@ -99,6 +100,8 @@ public:
     // Every edit of the search field: stored as the section's search once typing pauses.
     Q_INVOKABLE void searchChanged(const QString &text);
     Q_INVOKABLE void clearSearch();
+    // Empties the search and shows all categories; the order and the view stay.
+    Q_INVOKABLE void resetFilters();
     // Ctrl+F: the sections without a library open live TV first; then the search field is
     // asked to take the focus once the next frame is drawn.
     Q_INVOKABLE void searchShortcut();
@@ -117,7 +120,7 @@ private:
     qreal m_width = 0;
     bool m_darkTheme = false;
     int m_sectionIndex = 0;
-    std::map<int, BrowseOptions> m_browse;
+    LibraryBrowser m_library;
     QString m_searchText;
     QString m_notice;
     std::unique_ptr<OneShotTimer> m_debounce;

@@ -37,6 +37,7 @@ Window {
         anchors.fill: parent
         initialItem: HomeScreen {
             app: window.root.appState
+            host: window.root
         }
     }
 

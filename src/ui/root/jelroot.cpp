@@ -12,7 +12,7 @@
 namespace jel {
 
 JelRoot::JelRoot(AppState::Stores stores, std::unique_ptr<DeviceChannel> device, QObject *parent)
-    : QObject(parent)
+    : PlaybackHost(parent)
     , m_state(new AppState(std::move(stores), this))
     , m_device(std::move(device)) {
     connect(m_state->appearance(), &AppearanceController::changed, this, &JelRoot::updateTheme);

@@ -2,6 +2,7 @@
 
 #include "platform/colorscheme.h"
 #include "platform/devicechannel.h"
+#include "playbackhost.h"
 #include "state/appstate.h"
 #include "ui/player/playbackcontroller.h"
 
@@ -18,7 +19,7 @@ namespace jel {
 
 // The root of the interface: it owns the one AppState of the run, starts it, asks the host
 // whether it is a television, and tells the window which theme is in force.
-class JelRoot : public QObject {
+class JelRoot : public PlaybackHost {
     Q_OBJECT
     QML_ELEMENT
     QML_UNCREATABLE("The player creates its root at start.")
@@ -42,7 +43,7 @@ public:
 
     // Shows the playback screen over the current one, playing `item` and stepping through
     // `lineup`; ends when the screen has closed. Never fails.
-    QCoro::Task<> play(MediaItem item, QList<MediaItem> lineup, bool resume);
+    QCoro::Task<> play(MediaItem item, QList<MediaItem> lineup, bool resume) override;
     // The window the playback screen puts in full screen.
     void setWindow(QQuickWindow *window) { m_window = window; }
     // The playback screen was taken off: its player goes.

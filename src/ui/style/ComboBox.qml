@@ -6,6 +6,11 @@ import JelPlayer.Theme
 T.ComboBox {
     id: control
 
+    // Shown on the top border, as a text field's label once it floats.
+    property string label
+
+    Accessible.name: label
+
     implicitWidth: Math.max(implicitBackgroundWidth + leftInset + rightInset,
                             implicitContentWidth + leftPadding + rightPadding)
     implicitHeight: Math.max(implicitBackgroundHeight + topInset + bottomInset,
@@ -69,6 +74,23 @@ T.ComboBox {
         border.color: !control.enabled ? Qt.alpha(Theme.onSurface, 0.12)
                     : marked ? Theme.primary
                     : control.hovered ? Theme.outline : Theme.outlineVariant
+
+        Rectangle {
+            visible: control.label !== ""
+            x: 12
+            y: -height / 2
+            width: labelText.implicitWidth + 8
+            height: labelText.implicitHeight
+            color: parent.color
+            Text {
+                id: labelText
+                x: 4
+                text: control.label
+                font.pixelSize: 12
+                color: !control.enabled ? Qt.alpha(Theme.onSurface, 0.38)
+                     : parent.parent.marked ? Theme.primary : Theme.onSurfaceVariant
+            }
+        }
     }
 
     popup: T.Popup {

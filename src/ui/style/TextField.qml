@@ -9,6 +9,8 @@ T.TextField {
 
     property string glyph
     property bool error: false
+    // An example of the entry, shown in the empty field once its label has floated up.
+    property string hint
 
     implicitWidth: implicitBackgroundWidth + leftInset + rightInset
                    || Math.max(contentWidth, label.implicitWidth) + leftPadding + rightPadding
@@ -34,6 +36,18 @@ T.TextField {
         glyph: control.glyph
         size: 20
         color: control.enabled ? Theme.onSurfaceVariant : Qt.alpha(Theme.onSurface, 0.38)
+    }
+
+    Text {
+        x: control.leftPadding
+        anchors.verticalCenter: parent.verticalCenter
+        width: control.width - control.leftPadding - control.rightPadding
+        visible: control.hint !== "" && label.floated && control.length === 0
+                 && control.preeditText.length === 0
+        text: control.hint
+        font: control.font
+        color: Qt.alpha(Theme.onSurfaceVariant, 0.7)
+        elide: Text.ElideRight
     }
 
     Text {

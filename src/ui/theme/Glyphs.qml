@@ -38,6 +38,10 @@ QtObject {
     readonly property string volumeUp: "\ue050"
     readonly property string volumeOff: "\ue04f"
     readonly property string noConnection: "\ue648"
+    readonly property string gridView: "\ue9b0"
+    readonly property string viewList: "\ue8ef"
+    readonly property string playCircle: "\ue038"
+    readonly property string add: "\ue145"
 
     // The section icons of the home screen, by section index.
     readonly property var sections: [home, liveTv, movie, videoLibrary, favoriteBorder,

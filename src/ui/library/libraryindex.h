@@ -2,11 +2,14 @@
 
 #include "browseoptions.h"
 #include "models/catalogue.h"
+#include "models/sortmedia.h"
 
+#include <QFuture>
 #include <QHash>
 #include <QList>
 #include <QStringList>
 #include <map>
+#include <memory>
 #include <optional>
 
 namespace jel {
@@ -16,6 +19,8 @@ class AppState;
 // The library's lists for the home screen: each section's items and category counts, built
 // once per catalogue (favourites every time, since they change without the catalogue), and
 // the visible list of the last combination of section, category, search and sort asked for.
+// Sorting a large catalogue takes far longer than a frame, so every order is worked out once
+// per catalogue in the background; until then a sort is done on the spot.
 class LibraryIndex {
 public:
     static constexpr int favoritesSection = 4;
@@ -34,6 +39,13 @@ public:
     // The section's items narrowed by `options`' category and search text and put in its
     // order. A category the section no longer has is cleared in `options`.
     const QList<MediaItem> &visible(const AppState &app, int section, BrowseOptions &options);
+
+    // Counts the visible lists worked out, so a caller can tell a new one from the same.
+    [[nodiscard]] quint64 computed() const { return m_computed; }
+
+    // Blocks until the whole-catalogue orders that a new catalogue starts computing in the
+    // background are ready, for benchmarks and tests.
+    void waitForOrders() { m_orders.waitForFinished(); }
 
     // The orders a section offers, in the order they are listed.
     [[nodiscard]] static QList<LibrarySort> sortsOffered(int section);
@@ -55,8 +67,9 @@ private:
         friend bool operator==(const Key &, const Key &) = default;
     };
 
-    // A new catalogue empties every cache.
+    // A new catalogue empties every cache and starts working out its orders.
     void follow(const AppState &app);
+    [[nodiscard]] const SortOrders *readyOrders() const;
     static QList<MediaItem> collect(const AppState &app, int section);
     static Groups count(const QList<MediaItem> &items);
 
@@ -65,8 +78,10 @@ private:
     std::map<int, Groups> m_groups;
     QList<MediaItem> m_favorites;
     Groups m_favoriteGroups;
+    QFuture<std::shared_ptr<const SortOrders>> m_orders;
     std::optional<Key> m_visibleKey;
     QList<MediaItem> m_visible;
+    quint64 m_computed = 0;
 };
 
 } // namespace jel

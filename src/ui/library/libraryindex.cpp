@@ -4,6 +4,7 @@
 #include "state/appstate.h"
 
 #include <QHash>
+#include <QtConcurrent/QtConcurrentRun>
 #include <algorithm>
 
 namespace jel {
@@ -18,6 +19,21 @@ char lower(char c) {
     return c >= 'A' && c <= 'Z' ? char(c + ('a' - 'A')) : c;
 }
 
+// The kind a section shows; none for everything and for favourites.
+std::optional<ContentKind> sectionKind(int section) {
+    switch (section) {
+    case 1:
+    case 5:
+        return ContentKind::live;
+    case 2:
+        return ContentKind::movie;
+    case 3:
+        return ContentKind::series;
+    default:
+        return std::nullopt;
+    }
+}
+
 } // namespace
 
 void LibraryIndex::follow(const AppState &app) {
@@ -27,6 +43,15 @@ void LibraryIndex::follow(const AppState &app) {
     m_groups.clear();
     m_visibleKey.reset();
     m_visible.clear();
+    m_orders = {};
+    if (m_seenItems->size() > 1)
+        m_orders = QtConcurrent::run([items = m_seenItems] {
+            return std::make_shared<const SortOrders>(sortOrders(*items));
+        });
+}
+
+const SortOrders *LibraryIndex::readyOrders() const {
+    return m_orders.isValid() && m_orders.isFinished() ? m_orders.result().get() : nullptr;
 }
 
 QList<MediaItem> LibraryIndex::collect(const AppState &app, int section) {
@@ -37,9 +62,7 @@ QList<MediaItem> LibraryIndex::collect(const AppState &app, int section) {
             if (app.isFavorite(item.id())) out.append(item);
         return out;
     }
-    const ContentKind kind = section == 2   ? ContentKind::movie
-                             : section == 3 ? ContentKind::series
-                                            : ContentKind::live;
+    const ContentKind kind = *sectionKind(section);
     const auto ofKind = [kind](const MediaItem &item) { return item.kind() == kind; };
     // Counted first, so the list is made once at its size: fresh memory is what costs here.
     QList<MediaItem> out;
@@ -97,15 +120,29 @@ const QList<MediaItem> &LibraryIndex::visible(const AppState &app, int section,
 
     const QString query = options.query.trimmed().toLower();
     const QByteArray asciiQuery = query.toUtf8();
+    const auto keep = [&](const MediaItem &item) {
+        return (!options.category || item.group() == *options.category) &&
+               (query.isEmpty() || nameContains(item.nameUtf8(), query, asciiQuery));
+    };
     QList<MediaItem> kept;
-    for (const MediaItem &item : items) {
-        if (options.category && item.group() != *options.category) continue;
-        if (!query.isEmpty() && !nameContains(item.nameUtf8(), query, asciiQuery)) continue;
-        kept.append(item);
+    const SortOrders *orders = options.sort == LibrarySort::provider ? nullptr : readyOrders();
+    if (orders && section != favoritesSection) {
+        // The catalogue in the order asked for, narrowed to the section.
+        const QList<MediaItem> &all = *app.items();
+        const std::optional<ContentKind> kind = sectionKind(section);
+        for (const qsizetype i : orders->of(options.sort)) {
+            const MediaItem &item = all[i];
+            if ((!kind || item.kind() == *kind) && keep(item)) kept.append(item);
+        }
+        m_visible = std::move(kept);
+    } else {
+        for (const MediaItem &item : items)
+            if (keep(item)) kept.append(item);
+        m_visible =
+            options.sort == LibrarySort::provider ? std::move(kept) : sortMedia(kept, options.sort);
     }
-    m_visible =
-        options.sort == LibrarySort::provider ? std::move(kept) : sortMedia(kept, options.sort);
     m_visibleKey = std::move(key);
+    ++m_computed;
     return m_visible;
 }
 

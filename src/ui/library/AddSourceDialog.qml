@@ -1,0 +1,143 @@
+import QtQuick
+import QtQuick.Controls
+import JelPlayer.Theme
+import JelPlayer.Components
+import JelPlayer.Library
+
+// Connects a new playlist: an M3U address or a provider account, with an optional guide. It
+// closes once the playlist is loaded, saved and active; a failure shows under the fields.
+Dialog {
+    id: dialog
+
+    required property var app
+    readonly property alias form: form
+
+    objectName: "addSourceDialog"
+    title: "Connect your playlist"
+    modal: true
+    anchors.centerIn: Overlay.overlay
+    width: Math.min(480 + leftPadding + rightPadding, parent ? parent.width - 32 : 480)
+    height: Math.min(implicitHeight, parent ? parent.height - 32 : implicitHeight)
+    // Only Cancel or success closes it, and nothing while it is busy.
+    closePolicy: form.busy ? Popup.NoAutoClose : Popup.CloseOnEscape
+    onOpened: nameField.forceActiveFocus()
+    onClosed: destroy()
+
+    AddSourceForm {
+        id: form
+        app: dialog.app
+        onFinished: dialog.close()
+    }
+
+    contentItem: Flickable {
+        implicitWidth: 480
+        implicitHeight: fields.implicitHeight
+        contentHeight: fields.implicitHeight
+        clip: true
+        boundsBehavior: Flickable.StopAtBounds
+        ScrollBar.vertical: ScrollBar {}
+
+        Column {
+            id: fields
+            width: parent.width
+            spacing: 14
+            enabled: !form.busy
+
+            Text {
+                width: parent.width
+                text: "Add your provider details. JEL Player is free to use."
+                font.pixelSize: 14
+                color: Theme.muted
+                wrapMode: Text.Wrap
+            }
+            SegmentedButton {
+                objectName: "kindSelector"
+                segments: ["M3U playlist", "Xtream Codes"]
+                currentIndex: form.xtream ? 1 : 0
+                onCurrentIndexChanged: form.xtream = currentIndex === 1
+            }
+            LabelledField {
+                id: nameField
+                objectName: "nameField"
+                label: "Playlist name"
+                hint: "My playlist"
+                error: form.nameError
+                text: form.name
+                onTextEdited: form.name = text
+            }
+            LabelledField {
+                objectName: "addressField"
+                label: form.addressLabel
+                hint: "https://…"
+                error: form.addressError
+                text: form.address
+                inputMethodHints: Qt.ImhUrlCharactersOnly | Qt.ImhNoPredictiveText
+                onTextEdited: form.address = text
+            }
+            LabelledField {
+                objectName: "usernameField"
+                visible: form.xtream
+                label: "Username"
+                error: form.usernameError
+                text: form.username
+                inputMethodHints: Qt.ImhNoPredictiveText | Qt.ImhNoAutoUppercase
+                onTextEdited: form.username = text
+            }
+            LabelledField {
+                objectName: "passwordField"
+                visible: form.xtream
+                label: "Password"
+                error: form.passwordError
+                text: form.password
+                echoMode: TextInput.Password
+                inputMethodHints: Qt.ImhSensitiveData | Qt.ImhNoPredictiveText
+                onTextEdited: form.password = text
+            }
+            LabelledField {
+                objectName: "guideField"
+                label: "XMLTV guide URL (optional)"
+                error: form.guideError
+                text: form.guide
+                inputMethodHints: Qt.ImhUrlCharactersOnly | Qt.ImhNoPredictiveText
+                onTextEdited: form.guide = text
+            }
+            Text {
+                objectName: "failureText"
+                visible: form.failure !== ""
+                width: parent.width
+                text: form.failure
+                font.pixelSize: 13
+                color: Theme.error
+                wrapMode: Text.Wrap
+            }
+        }
+    }
+
+    footer: DialogButtonBox {
+        Button {
+            objectName: "cancelButton"
+            look: "text"
+            text: "Cancel"
+            enabled: !form.busy
+            DialogButtonBox.buttonRole: DialogButtonBox.RejectRole
+        }
+        Button {
+            objectName: "connectButton"
+            text: form.busy ? "" : "Connect playlist"
+            Accessible.name: "Connect playlist"
+            enabled: !form.busy
+            DialogButtonBox.buttonRole: DialogButtonBox.ActionRole
+            onClicked: form.submit()
+
+            BusyIndicator {
+                objectName: "busySpinner"
+                anchors.centerIn: parent
+                width: 20
+                height: 20
+                running: form.busy
+                visible: running
+                color: Theme.onSurface
+            }
+        }
+    }
+}

@@ -1,0 +1,94 @@
+import QtQuick
+import QtQuick.Controls
+import JelPlayer.Theme
+
+// The categories of the section beside the results on wide pages, with the counts of the
+// whole section; the current one is marked.
+Rectangle {
+    id: sidebar
+
+    required property var browser
+
+    radius: 16
+    color: Theme.panel
+    border.width: 1
+    border.color: Theme.outlineVariant
+
+    Text {
+        id: heading
+        anchors { left: parent.left; top: parent.top; margins: 16 }
+        text: "CATEGORIES"
+        font.pixelSize: 10
+        font.weight: Font.DemiBold
+        font.letterSpacing: 0.8
+        color: Theme.muted
+    }
+
+    ListView {
+        id: list
+        objectName: "categoryList"
+        anchors {
+            left: parent.left; right: parent.right; top: heading.bottom; bottom: parent.bottom
+            topMargin: 8; margins: 6
+        }
+        clip: true
+        model: sidebar.browser.categories
+        currentIndex: sidebar.browser.categoryIndex
+        keyNavigationEnabled: true
+        boundsBehavior: Flickable.StopAtBounds
+        ScrollBar.vertical: ScrollBar {}
+
+        readonly property string key: "sidebar" + sidebar.browser.viewKey.split("\n")[0]
+        Component.onCompleted: contentY = sidebar.browser.position(key)
+        onContentYChanged: if (moving || activeFocus) sidebar.browser.savePosition(key, contentY)
+        onKeyChanged: contentY = sidebar.browser.position(key)
+
+        delegate: ItemDelegate {
+            id: row
+            required property int index
+            required property string name
+            required property int count
+            readonly property bool selected: index === sidebar.browser.categoryIndex
+
+            width: ListView.view.width
+            implicitHeight: Math.max(48, texts.implicitHeight + 16)
+            focus: ListView.isCurrentItem
+            Accessible.name: name
+            onClicked: sidebar.browser.chooseCategory(index)
+            Keys.onReturnPressed: sidebar.browser.chooseCategory(index)
+            Keys.onEnterPressed: sidebar.browser.chooseCategory(index)
+            onActiveFocusChanged: if (activeFocus) ListView.view.currentIndex = index
+
+            background: Rectangle {
+                radius: 10
+                color: row.selected ? Qt.alpha(Theme.accent, 0.08)
+                     : row.hovered ? Qt.alpha(Theme.onSurface, 0.06) : "transparent"
+                border.width: row.visualFocus ? 2 : 0
+                border.color: Theme.accent
+            }
+            contentItem: Item {
+                id: texts
+                implicitHeight: Math.max(nameText.implicitHeight, countText.implicitHeight)
+                Text {
+                    id: nameText
+                    anchors { left: parent.left; right: countText.left; rightMargin: 6
+                              verticalCenter: parent.verticalCenter }
+                    text: row.name
+                    font.pixelSize: 12
+                    font.weight: row.selected ? Font.DemiBold : Font.Normal
+                    color: row.selected ? Theme.accent : Theme.onSurface
+                    wrapMode: Text.Wrap
+                    maximumLineCount: 2
+                    elide: Text.ElideRight
+                }
+                Text {
+                    id: countText
+                    anchors { right: parent.right; verticalCenter: parent.verticalCenter }
+                    text: row.count
+                    font.pixelSize: 10
+                    color: row.selected ? Theme.accent : Theme.muted
+                }
+            }
+        }
+    }
+}

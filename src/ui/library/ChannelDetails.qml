@@ -1,0 +1,134 @@
+import QtQuick
+import QtQuick.Controls
+import JelPlayer.Theme
+import JelPlayer.Components
+
+// The selected channel: artwork, name and category, watch and favourite buttons, then what
+// is on now and next, and the guide's notice.
+Rectangle {
+    id: details
+
+    required property var channels
+
+    height: column.implicitHeight + 32
+    radius: 16
+    color: Theme.panel
+    border.width: 1
+    border.color: Theme.outline
+
+    Column {
+        id: column
+        anchors { left: parent.left; right: parent.right; top: parent.top; margins: 16 }
+        spacing: 10
+
+        Poster {
+            width: parent.width
+            height: 120
+            kind: "live"
+            logo: details.channels.logo
+        }
+        Text {
+            text: "LIVE TV"
+            font.pixelSize: 11
+            font.bold: true
+            font.capitalization: Font.AllUppercase
+            font.letterSpacing: 0.8
+            color: Theme.accent
+        }
+        Text {
+            objectName: "channelName"
+            width: parent.width
+            text: details.channels.name
+            font.pixelSize: 22
+            font.bold: true
+            color: Theme.onSurface
+            wrapMode: Text.Wrap
+            maximumLineCount: 2
+            elide: Text.ElideRight
+        }
+        Text {
+            width: parent.width
+            text: details.channels.group
+            font.pixelSize: 13
+            color: Theme.muted
+            elide: Text.ElideRight
+            maximumLineCount: 1
+        }
+        Row {
+            spacing: 8
+            Button {
+                objectName: "watchChannel"
+                text: "Watch channel"
+                glyph: Glyphs.play
+                onClicked: details.channels.watch(details.channels.selectedRow)
+            }
+            ToolButton {
+                objectName: "favoriteButton"
+                highlighted: true
+                glyph: details.channels.favorite ? Glyphs.favorite : Glyphs.favoriteBorder
+                tip: details.channels.favorite ? "Remove favorite" : "Add favorite"
+                Accessible.name: tip
+                onClicked: details.channels.toggleFavorite()
+            }
+        }
+        Rectangle { width: parent.width; height: 1; color: Theme.outlineVariant }
+        Text {
+            text: "On this channel"
+            font.pixelSize: 15
+            font.weight: Font.DemiBold
+            color: Theme.onSurface
+        }
+        Text {
+            objectName: "guideUnavailable"
+            visible: details.channels.programmes.length === 0
+            width: parent.width
+            text: "Programme information unavailable. You can still watch this channel."
+            font.pixelSize: 13
+            color: Theme.muted
+            wrapMode: Text.Wrap
+        }
+        Repeater {
+            model: details.channels.programmes
+            delegate: Column {
+                required property var modelData
+                width: column.width
+                spacing: 4
+                Text {
+                    text: modelData.label
+                    font.pixelSize: 11
+                    font.bold: true
+                    color: modelData.label === "ON NOW" ? Theme.accent : Theme.muted
+                }
+                Text {
+                    width: parent.width
+                    text: modelData.title
+                    font.pixelSize: 14
+                    font.bold: true
+                    color: Theme.onSurface
+                    wrapMode: Text.Wrap
+                }
+                Text {
+                    text: modelData.times
+                    font.pixelSize: 12
+                    color: Theme.muted
+                }
+                ProgressBar {
+                    objectName: "programmeProgress"
+                    visible: modelData.progress >= 0
+                    width: parent.width
+                    height: 4
+                    value: Math.max(modelData.progress, 0)
+                }
+            }
+        }
+        Text {
+            objectName: "guideNotice"
+            visible: text !== ""
+            width: parent.width
+            text: details.channels.guideNotice
+            font.pixelSize: 12
+            color: Theme.muted
+            wrapMode: Text.Wrap
+        }
+    }
+}

@@ -1,0 +1,76 @@
+import QtQuick
+import QtQuick.Controls
+import JelPlayer.Theme
+import JelPlayer.Library
+
+// A centred message for a page with nothing to show; with `connect`, the button that opens
+// the add-playlist dialog, which takes the keyboard focus.
+Flickable {
+    id: panel
+
+    property string title
+    property string text
+    property bool connect: false
+    property var app
+
+    contentWidth: width
+    contentHeight: Math.max(height, body.implicitHeight + 32)
+    clip: true
+    boundsBehavior: Flickable.StopAtBounds
+
+    // Opens the add-playlist dialog over the window.
+    function showAddSource() {
+        const dialog = dialogComponent.createObject(Overlay.overlay, { app: panel.app })
+        dialog.open()
+        return dialog
+    }
+
+    Column {
+        id: body
+        width: Math.min(panel.width - 32, 420)
+        anchors.centerIn: parent
+        spacing: 12
+
+        Icon {
+            anchors.horizontalCenter: parent.horizontalCenter
+            glyph: Glyphs.playCircle
+            size: 56
+            color: Theme.accent
+        }
+        Text {
+            objectName: "emptyTitle"
+            width: parent.width
+            text: panel.title
+            font.pixelSize: 24
+            font.weight: Font.DemiBold
+            color: Theme.onSurface
+            horizontalAlignment: Text.AlignHCenter
+            wrapMode: Text.Wrap
+        }
+        Text {
+            objectName: "emptyText"
+            width: parent.width
+            text: panel.text
+            font.pixelSize: 14
+            color: Theme.muted
+            horizontalAlignment: Text.AlignHCenter
+            wrapMode: Text.Wrap
+        }
+        Item { width: 1; height: 4; visible: panel.connect }
+        Button {
+            objectName: "connectPlaylist"
+            anchors.horizontalCenter: parent.horizontalCenter
+            visible: panel.connect
+            focus: panel.connect && panel.visible
+            text: "Connect playlist"
+            glyph: Glyphs.add
+            enabled: !panel.app || !panel.app.loading
+            onClicked: panel.showAddSource()
+        }
+    }
+
+    Component {
+        id: dialogComponent
+        AddSourceDialog {}
+    }
+}

@@ -1,0 +1,151 @@
+import QtQuick
+import QtQuick.Controls
+import JelPlayer.Theme
+import JelPlayer.Components
+import JelPlayer.Library
+
+// The page of a library section: filters, the count row and the results, with the category
+// sidebar at the left when the page is wide. The rules live in LibraryBrowser.
+FocusScope {
+    id: page
+
+    required property var shell
+    required property var app
+    readonly property var browser: shell.library
+    readonly property bool wide: browser.wideAt(width)
+    readonly property bool listRows: browser.listRowsAt(height)
+    // The kind of result view and the combination it shows; a new one starts a new view.
+    readonly property string resultKind: browser.items.count === 0 ? "empty"
+                                         : browser.live ? "live"
+                                         : listRows ? "list" : "grid"
+    readonly property string combination: resultKind + "\n" + browser.viewKey
+
+    function focusSearch() { filters.focusSearch() }
+
+    onCombinationChanged: {
+        results.active = false
+        results.active = true
+    }
+
+    EmptyState {
+        objectName: "connectPanel"
+        anchors.fill: parent
+        visible: !page.browser.connected
+        title: "Connect your playlist"
+        text: "Your live TV, movies, and series appear here."
+        connect: true
+        app: page.app
+    }
+
+    Item {
+        anchors.fill: parent
+        visible: page.browser.connected
+
+        CategorySidebar {
+            id: sidebar
+            objectName: "categorySidebar"
+            visible: page.wide
+            width: 180
+            anchors { left: parent.left; top: parent.top; bottom: parent.bottom }
+            browser: page.browser
+        }
+
+        Item {
+            id: column
+            anchors {
+                left: sidebar.visible ? sidebar.right : parent.left
+                leftMargin: sidebar.visible ? 20 : 0
+                right: parent.right; top: parent.top; bottom: parent.bottom
+            }
+
+            SearchFilters {
+                id: filters
+                width: parent.width
+                shell: page.shell
+                browser: page.browser
+                showCategories: !page.wide
+            }
+
+            Item {
+                id: countRow
+                objectName: "countRow"
+                anchors { left: parent.left; right: parent.right; top: filters.bottom; topMargin: 12 }
+                height: 40
+
+                Text {
+                    objectName: "countText"
+                    anchors { left: parent.left; right: tools.left; verticalCenter: parent.verticalCenter }
+                    text: page.browser.countText
+                    font.pixelSize: 12
+                    color: Theme.muted
+                    elide: Text.ElideRight
+                }
+                Row {
+                    id: tools
+                    anchors { right: parent.right; verticalCenter: parent.verticalCenter }
+                    spacing: 4
+                    Button {
+                        objectName: "resetFilters"
+                        look: "text"
+                        text: "Reset filters"
+                        visible: page.browser.filtered
+                        anchors.verticalCenter: parent.verticalCenter
+                        onClicked: page.shell.resetFilters()
+                    }
+                    Text {
+                        objectName: "listViewLabel"
+                        visible: page.browser.offersViews && page.height < 420
+                        text: "List view"
+                        font.pixelSize: 12
+                        color: Theme.muted
+                        anchors.verticalCenter: parent.verticalCenter
+                    }
+                    ToolButton {
+                        objectName: "viewToggle"
+                        visible: page.browser.offersViews && page.height >= 420
+                        glyph: page.browser.listView ? Glyphs.gridView : Glyphs.viewList
+                        tip: page.browser.listView ? "Show poster grid" : "Show list"
+                        Accessible.name: tip
+                        onClicked: page.browser.toggleView()
+                    }
+                }
+            }
+
+            Loader {
+                id: results
+                objectName: "results"
+                anchors {
+                    left: parent.left; right: parent.right; top: countRow.bottom; topMargin: 10
+                    bottom: parent.bottom
+                }
+                sourceComponent: page.resultKind === "empty" ? nothing
+                                 : page.resultKind === "live" ? liveBrowser
+                                 : page.resultKind === "list" ? mediaRows : posterGrid
+            }
+        }
+    }
+
+    Component {
+        id: nothing
+        EmptyState {
+            title: "Nothing here yet"
+            text: page.browser.emptyText
+            app: page.app
+        }
+    }
+    Component {
+        id: liveBrowser
+        LiveBrowser { browser: page.browser }
+    }
+    Component {
+        id: mediaRows
+        MediaRows { browser: page.browser }
+    }
+    Component {
+        id: posterGrid
+        PosterGrid {
+            browser: page.browser
+            model: page.browser.items
+        }
+    }
+}

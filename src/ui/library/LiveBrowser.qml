@@ -1,0 +1,106 @@
+import QtQuick
+import QtQuick.Controls
+import JelPlayer.Theme
+import JelPlayer.Components
+import JelPlayer.Library
+
+// The live channels of a section: the list, and the selected channel's details beside it
+// (670 px and wider), or a watch bar under it (240 px and taller), or the list alone.
+Item {
+    id: live
+
+    required property var browser
+    readonly property string layout: LiveChannels.layout(width, height)
+    readonly property alias channels: channels
+
+    objectName: "liveBrowser"
+
+    LiveChannels {
+        id: channels
+        browser: live.browser
+    }
+
+    ListView {
+        id: list
+        objectName: "channelList"
+        anchors {
+            left: parent.left; top: parent.top
+            right: live.layout === "pane" ? pane.left : parent.right
+            rightMargin: live.layout === "pane" ? 20 : 0
+            bottom: live.layout === "bar" ? bar.top : parent.bottom
+            bottomMargin: live.layout === "bar" ? 12 : 0
+        }
+        model: live.browser.items
+        spacing: 6
+        clip: true
+        keyNavigationEnabled: true
+        boundsBehavior: Flickable.StopAtBounds
+        ScrollBar.vertical: ScrollBar {}
+
+        ScrollMemory {
+            view: list
+            browser: live.browser
+            kind: "live-channel-list"
+        }
+
+        delegate: ChannelRow {
+            width: ListView.view.width
+            selected: index === channels.selectedRow
+            focus: ListView.isCurrentItem
+            onActivated: channels.select(index)
+            onWatchRequested: channels.watch(index)
+            onActiveFocusChanged: if (activeFocus) ListView.view.currentIndex = index
+        }
+    }
+
+    Flickable {
+        id: pane
+        objectName: "detailsPane"
+        visible: live.layout === "pane"
+        anchors { right: parent.right; top: parent.top; bottom: parent.bottom }
+        width: LiveChannels.paneWidth(live.width)
+        contentHeight: details.height
+        clip: true
+        boundsBehavior: Flickable.StopAtBounds
+        ScrollBar.vertical: ScrollBar {}
+
+        ChannelDetails {
+            id: details
+            width: pane.width
+            channels: channels
+        }
+    }
+
+    Rectangle {
+        id: bar
+        objectName: "watchBar"
+        visible: live.layout === "bar"
+        anchors { left: parent.left; right: parent.right; bottom: parent.bottom }
+        height: 64
+        radius: 16
+        color: Theme.panel
+        border.width: 1
+        border.color: Theme.outlineVariant
+
+        Text {
+            anchors {
+                left: parent.left; leftMargin: 16; right: watch.left; rightMargin: 12
+                verticalCenter: parent.verticalCenter
+            }
+            text: channels.name
+            font.pixelSize: 15
+            font.bold: true
+            color: Theme.onSurface
+            elide: Text.ElideRight
+            maximumLineCount: 1
+        }
+        Button {
+            id: watch
+            objectName: "watchButton"
+            anchors { right: parent.right; rightMargin: 12; verticalCenter: parent.verticalCenter }
+            text: "Watch"
+            glyph: Glyphs.play
+            onClicked: channels.watch(channels.selectedRow)
+        }
+    }
+}

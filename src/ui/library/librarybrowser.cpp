@@ -1,0 +1,198 @@
+#include "librarybrowser.h"
+
+#include "state/appstate.h"
+
+#include <QCoroTask>
+#include <algorithm>
+#include <cmath>
+
+namespace jel {
+
+namespace {
+
+QCoro::Task<> play(QPointer<LibraryBrowser> browser, QPointer<PlaybackHost> host, MediaItem item,
+                   QList<MediaItem> lineup) {
+    co_await host->play(std::move(item), std::move(lineup), true);
+    if (browser) browser->update(); // marks and progress may have changed meanwhile
+}
+
+QCoro::Task<> toggleFavorite(QPointer<LibraryBrowser> browser, QPointer<AppState> app,
+                             MediaItem item) {
+    try {
+        co_await app->toggleFavorite(std::move(item));
+    } catch (...) {
+        if (browser)
+            Q_EMIT browser->noticeRequested(QStringLiteral("Could not save your favorite."));
+    }
+}
+
+} // namespace
+
+LibraryBrowser::LibraryBrowser(QObject *parent)
+    : QObject(parent) {}
+
+void LibraryBrowser::setApp(AppState *app) {
+    if (m_app == app) return;
+    if (m_app) disconnect(m_app, nullptr, this, nullptr);
+    m_app = app;
+    m_items.setApp(app);
+    if (m_app) connect(m_app, &AppState::changed, this, &LibraryBrowser::update);
+    update();
+}
+
+void LibraryBrowser::setHost(PlaybackHost *host) {
+    if (m_host == host) return;
+    m_host = host;
+    Q_EMIT changed();
+}
+
+void LibraryBrowser::show(int section) {
+    m_section = section;
+    update();
+}
+
+bool LibraryBrowser::connected() const {
+    return m_app && m_app->source().has_value();
+}
+
+const BrowseOptions &LibraryBrowser::current() const {
+    static const BrowseOptions defaults;
+    const auto found = m_options.find(m_section);
+    return found == m_options.end() ? defaults : found->second;
+}
+
+void LibraryBrowser::update() {
+    if (!m_app || !hasLibrary()) {
+        m_items.reset({});
+        m_viewKey.clear();
+        Q_EMIT changed();
+        return;
+    }
+    BrowseOptions &options = m_options[m_section];
+    const QList<MediaItem> &visible = m_index.visible(*m_app, m_section, options);
+    // Known before the views start over, so they can tell the new list from theirs.
+    m_viewKey = QString::number(m_section) + QLatin1Char('\n') +
+                options.category.value_or(QString()) + QLatin1Char('\n') + options.query +
+                QLatin1Char('\n') + QString::number(int(options.sort));
+    if (m_index.computed() != m_shown) {
+        m_shown = m_index.computed();
+        m_allPosters = m_section == 2 || m_section == 3 ||
+                       std::none_of(visible.cbegin(), visible.cend(), [](const MediaItem &item) {
+                           return item.kind() == ContentKind::live;
+                       });
+        m_items.reset(visible);
+    } else {
+        m_items.refresh();
+    }
+    m_categories.set(m_index.groups(*m_app, m_section), m_index.base(*m_app, m_section).size());
+    Q_EMIT changed();
+}
+
+bool LibraryBrowser::filtered() const {
+    return !current().query.isEmpty() || current().category.has_value();
+}
+
+QString LibraryBrowser::searchHint() const {
+    static const QStringList names{{}, "live tv", "movies", "series", "favorites", "tv guide"};
+    return hasLibrary() ? QStringLiteral("Search ") + names.at(m_section) : QString();
+}
+
+QStringList LibraryBrowser::sortLabels() const {
+    QStringList labels;
+    for (const LibrarySort sort : LibraryIndex::sortsOffered(m_section))
+        labels.append(label(sort));
+    return labels;
+}
+
+int LibraryBrowser::sortIndex() const {
+    return std::max(0, int(LibraryIndex::sortsOffered(m_section).indexOf(current().sort)));
+}
+
+QString LibraryBrowser::countText() const {
+    return QString::number(m_items.count()) +
+           (live() ? QStringLiteral(" channels") : QStringLiteral(" titles"));
+}
+
+QString LibraryBrowser::emptyText() const {
+    return m_section == favoritesSection
+               ? QStringLiteral("Save channels and movies with the heart button.")
+               : QStringLiteral("Try another search or category.");
+}
+
+bool LibraryBrowser::listRowsAt(qreal height) const {
+    return offersViews() && (listView() || height < shortPage);
+}
+
+int LibraryBrowser::columnsAt(qreal width) const {
+    return columns(width, m_app && m_app->tvMode(), m_allPosters);
+}
+
+int LibraryBrowser::columns(qreal width, bool tvMode, bool allPosters) {
+    const qreal target = tvMode ? 225 : allPosters ? 175 : 215;
+    return std::clamp(int(std::floor(width / target)), 1, 8);
+}
+
+void LibraryBrowser::chooseSort(int index) {
+    const QList<LibrarySort> sorts = LibraryIndex::sortsOffered(m_section);
+    options(m_section).sort = sorts.value(index, LibrarySort::provider);
+    update();
+}
+
+void LibraryBrowser::chooseCategory(int row) {
+    options(m_section).category = m_categories.categoryAt(row);
+    update();
+}
+
+void LibraryBrowser::toggleView() {
+    BrowseOptions &options = this->options(m_section);
+    options.listView = !options.listView;
+    Q_EMIT changed();
+}
+
+void LibraryBrowser::clearCategory() {
+    options(m_section).category.reset();
+    update();
+}
+
+void LibraryBrowser::open(int row) {
+    if (row >= 0 && row < m_items.count()) open(m_items.items().at(row));
+}
+
+void LibraryBrowser::watch(int row) {
+    if (row < 0 || row >= m_items.count()) return;
+    const MediaItem item = m_items.items().at(row);
+    watch(item, lineup(item));
+}
+
+void LibraryBrowser::favorite(int row) {
+    if (!m_app || row < 0 || row >= m_items.count()) return;
+    toggleFavorite(this, m_app, m_items.items().at(row));
+}
+
+void LibraryBrowser::open(const MediaItem &item) {
+    watch(item, lineup(item));
+}
+
+QList<MediaItem> LibraryBrowser::lineup(const MediaItem &item) {
+    if (item.kind() != ContentKind::live || !m_app) return {item};
+    // The home page's channels are the whole catalogue's, in its order.
+    const QList<MediaItem> &from = hasLibrary() ? m_items.items() : m_index.base(*m_app, m_section);
+    QList<MediaItem> channels;
+    std::copy_if(from.cbegin(), from.cend(), std::back_inserter(channels),
+                 [](const MediaItem &entry) { return entry.kind() == ContentKind::live; });
+    return channels;
+}
+
+void LibraryBrowser::watch(const MediaItem &item, QList<MediaItem> lineup) {
+    if (m_host) play(this, m_host, item, std::move(lineup));
+}
+
+qreal LibraryBrowser::position(const QString &key) const {
+    return m_positions.value(key);
+}
+
+void LibraryBrowser::savePosition(const QString &key, qreal offset) {
+    m_positions.insert(key, offset);
+}
+
+} // namespace jel

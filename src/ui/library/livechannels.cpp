@@ -1,0 +1,133 @@
+#include "livechannels.h"
+
+#include "state/appstate.h"
+
+#include <QLocale>
+#include <algorithm>
+
+namespace jel {
+
+LiveChannels::LiveChannels(QObject *parent)
+    : QObject(parent) {}
+
+void LiveChannels::setBrowser(LibraryBrowser *browser) {
+    if (m_browser == browser) return;
+    if (m_browser) disconnect(m_browser, nullptr, this, nullptr);
+    m_browser = browser;
+    if (m_browser) connect(m_browser, &LibraryBrowser::changed, this, &LiveChannels::changed);
+    Q_EMIT changed();
+}
+
+int LiveChannels::selectedRow() const {
+    if (!m_browser || m_selectedId.isEmpty()) return 0;
+    const QList<MediaItem> &channels = m_browser->items()->items();
+    const auto found =
+        std::find_if(channels.cbegin(), channels.cend(),
+                     [this](const MediaItem &item) { return item.id() == m_selectedId; });
+    return found == channels.cend() ? 0 : int(found - channels.cbegin());
+}
+
+const MediaItem *LiveChannels::selected() const {
+    if (!m_browser) return nullptr;
+    const QList<MediaItem> &channels = m_browser->items()->items();
+    const int row = selectedRow();
+    return row < channels.size() ? &channels.at(row) : nullptr;
+}
+
+QString LiveChannels::name() const {
+    const MediaItem *item = selected();
+    return item ? item->name() : QString();
+}
+
+QString LiveChannels::group() const {
+    const MediaItem *item = selected();
+    return item ? item->group() : QString();
+}
+
+QString LiveChannels::logo() const {
+    const MediaItem *item = selected();
+    return item ? item->logo() : QString();
+}
+
+bool LiveChannels::favorite() const {
+    const MediaItem *item = selected();
+    return item && m_browser->app() && m_browser->app()->isFavorite(item->id());
+}
+
+QVariantList LiveChannels::programmes() const {
+    const MediaItem *item = selected();
+    const AppState *app = m_browser ? m_browser->app() : nullptr;
+    if (!item || !app) return {};
+    return describe(app->nowNext(*item), app->clock(), m_twentyFourHour);
+}
+
+QString LiveChannels::guideNotice() const {
+    const AppState *app = m_browser ? m_browser->app() : nullptr;
+    return app ? app->guideNotice().value_or(QString()) : QString();
+}
+
+void LiveChannels::select(int row) {
+    if (!m_browser || row < 0 || row >= m_browser->items()->count()) return;
+    m_selectedId = m_browser->items()->items().at(row).id();
+    Q_EMIT changed();
+}
+
+void LiveChannels::watch(int row) {
+    if (m_browser) m_browser->watch(row);
+}
+
+void LiveChannels::toggleFavorite() {
+    if (m_browser && selected()) m_browser->favorite(selectedRow());
+}
+
+QString LiveChannels::layout(qreal width, qreal height) {
+    if (width >= paneLayoutWidth) return QStringLiteral("pane");
+    return height >= barLayoutHeight ? QStringLiteral("bar") : QStringLiteral("list");
+}
+
+qreal LiveChannels::paneWidth(qreal width) {
+    return std::clamp(width * 0.43, 280.0, 420.0);
+}
+
+QString LiveChannels::clockTime(const QDateTime &time, bool twentyFourHour) {
+    const QTime local = time.toLocalTime().time();
+    if (twentyFourHour) return QLocale::c().toString(local, QStringLiteral("HH:mm"));
+    const int hour = local.hour() % 12 == 0 ? 12 : local.hour() % 12;
+    return QString::number(hour) + QLatin1Char(':') +
+           QStringLiteral("%1").arg(local.minute(), 2, 10, QLatin1Char('0')) +
+           (local.hour() < 12 ? QStringLiteral(" AM") : QStringLiteral(" PM"));
+}
+
+QVariantList LiveChannels::describe(const QList<Programme> &programmes, const QDateTime &now,
+                                    bool twentyFourHour) {
+    const qint64 at = now.toSecsSinceEpoch();
+    bool onNowTaken = false;
+    QVariantList out;
+    for (const Programme &programme : programmes) {
+        const bool onNow = !onNowTaken && programme.start <= at;
+        onNowTaken = onNowTaken || onNow;
+        double progress = -1;
+        if (onNow && programme.start < programme.stop)
+            progress = std::clamp(
+                double(at - programme.start) / double(programme.stop - programme.start), 0.0, 1.0);
+        const auto local = [&](qint64 seconds) {
+            return clockTime(QDateTime::fromSecsSinceEpoch(seconds, Qt::UTC), twentyFourHour);
+        };
+        QVariantMap entry;
+        entry.insert(QStringLiteral("label"),
+                     onNow ? QStringLiteral("ON NOW") : QStringLiteral("UP NEXT"));
+        entry.insert(QStringLiteral("title"), programme.title);
+        entry.insert(QStringLiteral("times"),
+                     local(programme.start) + QStringLiteral(" – ") + local(programme.stop));
+        entry.insert(QStringLiteral("progress"), progress);
+        out.append(entry);
+    }
+    return out;
+}
+
+bool LiveChannels::systemTwentyFourHour() {
+    const QString format = QLocale::system().timeFormat(QLocale::ShortFormat);
+    return !format.contains(u'a', Qt::CaseInsensitive);
+}
+
+} // namespace jel

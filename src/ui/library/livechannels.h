@@ -1,0 +1,77 @@
+#pragma once
+
+#include "librarybrowser.h"
+#include "models/programme.h"
+
+#include <QDateTime>
+#include <QObject>
+#include <QPointer>
+#include <QVariantList>
+#include <QtQml/qqmlregistration.h>
+
+namespace jel {
+
+// One live channel list of the library: which channel is selected and what its details pane
+// shows. A new one is made for every combination of section, category, search and sort, so
+// the selection starts over with it.
+class LiveChannels : public QObject {
+    Q_OBJECT
+    QML_ELEMENT
+    Q_PROPERTY(jel::LibraryBrowser *browser READ browser WRITE setBrowser NOTIFY changed)
+    Q_PROPERTY(bool twentyFourHour MEMBER m_twentyFourHour NOTIFY changed)
+    Q_PROPERTY(int selectedRow READ selectedRow NOTIFY changed)
+    Q_PROPERTY(QString name READ name NOTIFY changed)
+    Q_PROPERTY(QString group READ group NOTIFY changed)
+    Q_PROPERTY(QString logo READ logo NOTIFY changed)
+    Q_PROPERTY(bool favorite READ favorite NOTIFY changed)
+    Q_PROPERTY(QVariantList programmes READ programmes NOTIFY changed)
+    Q_PROPERTY(QString guideNotice READ guideNotice NOTIFY changed)
+
+public:
+    static constexpr qreal paneLayoutWidth = 670;
+    static constexpr qreal barLayoutHeight = 240;
+
+    explicit LiveChannels(QObject *parent = nullptr);
+
+    [[nodiscard]] LibraryBrowser *browser() const { return m_browser; }
+    void setBrowser(LibraryBrowser *browser);
+
+    // The first channel with the selected id, or the first channel when none has it.
+    [[nodiscard]] int selectedRow() const;
+    [[nodiscard]] QString name() const;
+    [[nodiscard]] QString group() const;
+    [[nodiscard]] QString logo() const;
+    [[nodiscard]] bool favorite() const;
+    // What is on the selected channel: each entry has its "label" ("ON NOW" or "UP NEXT"),
+    // "title", "times" and "progress" (0 to 1, or -1 for none).
+    [[nodiscard]] QVariantList programmes() const;
+    [[nodiscard]] QString guideNotice() const;
+
+    Q_INVOKABLE void select(int row);
+    // Plays the row's channel with the whole list to step through.
+    Q_INVOKABLE void watch(int row);
+    Q_INVOKABLE void toggleFavorite();
+
+    // "pane" (list and details side by side), "bar" (list over a watch bar) or "list".
+    Q_INVOKABLE static QString layout(qreal width, qreal height);
+    Q_INVOKABLE static qreal paneWidth(qreal width);
+
+    // A local time of day as "8:05 PM", or "20:05" on a 24-hour clock.
+    [[nodiscard]] static QString clockTime(const QDateTime &time, bool twentyFourHour);
+    [[nodiscard]] static QVariantList describe(const QList<Programme> &programmes,
+                                               const QDateTime &now, bool twentyFourHour);
+    // Whether the platform's short time format is a 24-hour one.
+    [[nodiscard]] static bool systemTwentyFourHour();
+
+Q_SIGNALS:
+    void changed();
+
+private:
+    [[nodiscard]] const MediaItem *selected() const;
+
+    QPointer<LibraryBrowser> m_browser;
+    QString m_selectedId;
+    bool m_twentyFourHour = systemTwentyFourHour();
+};
+
+} // namespace jel

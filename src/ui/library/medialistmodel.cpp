@@ -1,0 +1,81 @@
+#include "medialistmodel.h"
+
+#include "state/appstate.h"
+
+namespace jel {
+
+MediaListModel::MediaListModel(QObject *parent)
+    : QAbstractListModel(parent) {}
+
+void MediaListModel::reset(QList<MediaItem> items) {
+    const bool counted = items.size() != m_items.size();
+    beginResetModel();
+    m_items = std::move(items);
+    endResetModel();
+    if (counted) Q_EMIT countChanged();
+}
+
+void MediaListModel::refresh() {
+    if (m_items.isEmpty()) return;
+    Q_EMIT dataChanged(index(0), index(int(m_items.size()) - 1),
+                       {FavoriteRole, SubtitleRole, NowPlayingRole, ProgressRole});
+}
+
+int MediaListModel::rowCount(const QModelIndex &parent) const {
+    return parent.isValid() ? 0 : int(m_items.size());
+}
+
+QVariant MediaListModel::data(const QModelIndex &index, int role) const {
+    if (!checkIndex(index, CheckIndexOption::IndexIsValid | CheckIndexOption::ParentIsInvalid))
+        return {};
+    const MediaItem &item = m_items.at(index.row());
+    const auto nowPlaying = [&]() -> QString {
+        if (!m_app || item.kind() != ContentKind::live) return {};
+        const QList<Programme> programmes = m_app->nowNext(item);
+        return programmes.isEmpty() ? QString() : programmes.first().title;
+    };
+    switch (role) {
+    case Qt::DisplayRole:
+    case NameRole:
+        return item.name();
+    case GroupRole:
+        return item.group();
+    case KindRole:
+        return contentKindName(item.kind());
+    case LogoRole:
+        return item.logo();
+    case RatingRole:
+        return item.rating() ? QVariant(*item.rating()) : QVariant();
+    case FavoriteRole:
+        return m_app && m_app->isFavorite(item.id());
+    case SubtitleRole: {
+        if (const QString title = nowPlaying(); !title.isEmpty()) return title;
+        if (const auto year = item.year())
+            return QString::number(*year) + QStringLiteral(" · ") + item.group();
+        return {};
+    }
+    case NowPlayingRole: {
+        const QString title = nowPlaying();
+        return title.isEmpty() ? item.group() : title;
+    }
+    case ProgressRole: {
+        if (!m_app) return {};
+        const auto found = m_app->progress().constFind(item.id());
+        if (found == m_app->progress().cend() || found->duration < 1) return {};
+        return double(found->seconds) / double(found->duration);
+    }
+    case IdRole:
+        return item.id();
+    default:
+        return {};
+    }
+}
+
+QHash<int, QByteArray> MediaListModel::roleNames() const {
+    return {{NameRole, "name"},         {GroupRole, "group"},           {KindRole, "kind"},
+            {LogoRole, "logo"},         {RatingRole, "rating"},         {FavoriteRole, "favorite"},
+            {SubtitleRole, "subtitle"}, {NowPlayingRole, "nowPlaying"}, {ProgressRole, "progress"},
+            {IdRole, "itemId"}};
+}
+
+} // namespace jel

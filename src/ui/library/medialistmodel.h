@@ -1,0 +1,61 @@
+#pragma once
+
+#include "models/mediaitem.h"
+
+#include <QAbstractListModel>
+#include <QPointer>
+#include <QtQml/qqmlregistration.h>
+
+namespace jel {
+
+class AppState;
+
+// A list of catalogue items for a view, with what each cell shows: the item's own fields and
+// what the application state says of it (favourite, progress, the programme on now). Rows are
+// read only for the cells on screen.
+class MediaListModel : public QAbstractListModel {
+    Q_OBJECT
+    QML_ELEMENT
+    QML_UNCREATABLE("The library provides its lists.")
+    Q_PROPERTY(int count READ count NOTIFY countChanged)
+
+public:
+    enum Role {
+        NameRole = Qt::UserRole + 1,
+        GroupRole,
+        KindRole,
+        LogoRole,
+        RatingRole,
+        FavoriteRole,
+        // The card's second line: the programme on now, else the year and group, else none.
+        SubtitleRole,
+        // The channel row's second line: the programme on now, else the group.
+        NowPlayingRole,
+        ProgressRole,
+        IdRole,
+    };
+
+    explicit MediaListModel(QObject *parent = nullptr);
+
+    void setApp(AppState *app) { m_app = app; }
+    // A new list: the views start over.
+    void reset(QList<MediaItem> items);
+    // The same list whose marks, progress or programmes may have changed.
+    void refresh();
+
+    [[nodiscard]] const QList<MediaItem> &items() const { return m_items; }
+    [[nodiscard]] int count() const { return int(m_items.size()); }
+
+    [[nodiscard]] int rowCount(const QModelIndex &parent = {}) const override;
+    [[nodiscard]] QVariant data(const QModelIndex &index, int role) const override;
+    [[nodiscard]] QHash<int, QByteArray> roleNames() const override;
+
+Q_SIGNALS:
+    void countChanged();
+
+private:
+    QPointer<AppState> m_app;
+    QList<MediaItem> m_items;
+};
+
+} // namespace jel
