@@ -1,6 +1,7 @@
 // The library's lists over a 250 000-entry catalogue: building a section's items and category
 // counts the first time, and recomputing the visible list for a new search text, category or
-// sort.
+// sort (once the catalogue's orders, worked out in the background, are ready; their cost is
+// the last figure).
 //   ./build/bench/bench_library
 
 #include "benchdata.h"
@@ -52,6 +53,14 @@ Library &library() {
     return *shared;
 }
 
+// An index that has shown the section once and has its catalogue's orders, as the library is
+// a moment after a catalogue arrives.
+void settle(jel::LibraryIndex &index, int section) {
+    jel::BrowseOptions options;
+    index.visible(*library().app, section, options);
+    index.waitForOrders();
+}
+
 void BM_FirstSectionLists(benchmark::State &state) {
     const jel::AppState &app = *library().app;
     const int section = int(state.range(0));
@@ -69,6 +78,7 @@ BENCHMARK(BM_FirstSectionLists)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
 void BM_VisibleForNewSearch(benchmark::State &state) {
     const jel::AppState &app = *library().app;
     jel::LibraryIndex index;
+    settle(index, 1);
     jel::BrowseOptions options;
     const QStringList queries{QStringLiteral("news"), QStringLiteral("sport"),
                               QStringLiteral(" HD "), QStringLiteral("the")};
@@ -83,6 +93,7 @@ BENCHMARK(BM_VisibleForNewSearch)->Unit(benchmark::kMillisecond);
 void BM_VisibleForNewCategory(benchmark::State &state) {
     const jel::AppState &app = *library().app;
     jel::LibraryIndex index;
+    settle(index, 1);
     jel::BrowseOptions options;
     const QStringList groups = index.groups(app, 1).order.mid(0, 8);
     int turn = 0;
@@ -98,8 +109,8 @@ void BM_VisibleForNewSort(benchmark::State &state) {
     jel::LibraryIndex index;
     jel::BrowseOptions options;
     const int section = int(state.range(0));
-    const QList<jel::LibrarySort> sorts{jel::LibrarySort::az, jel::LibrarySort::za,
-                                        jel::LibrarySort::provider};
+    settle(index, section);
+    const QList<jel::LibrarySort> sorts = jel::LibraryIndex::sortsOffered(section);
     int turn = 0;
     for (auto _ : state) {
         options.sort = sorts.at(turn++ % sorts.size());
@@ -107,6 +118,14 @@ void BM_VisibleForNewSort(benchmark::State &state) {
     }
 }
 BENCHMARK(BM_VisibleForNewSort)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
+
+// Every order of the whole catalogue, as worked out in the background once per catalogue.
+void BM_CatalogueOrders(benchmark::State &state) {
+    const jel::MediaList items = library().app->items();
+    for (auto _ : state)
+        benchmark::DoNotOptimize(jel::sortOrders(*items).az.size());
+}
+BENCHMARK(BM_CatalogueOrders)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 } // namespace
 

@@ -2,6 +2,7 @@
 #include "finish.h"
 #include "libraryindex.h"
 #include "memoryapp.h"
+#include "models/sortmedia.h"
 #include "state/appstate.h"
 
 #include <QTest>
@@ -59,14 +60,15 @@ struct Fixture {
         app = std::make_unique<AppState>(stores.stores());
         test::finish(app->initialize());
     }
-};
 
-QStringList names(const QList<MediaItem> &items) {
-    QStringList out;
-    for (const MediaItem &item : items)
-        out.append(item.name());
-    return out;
-}
+    [[nodiscard]] const MediaItem &item(qint32 row) const { return (*app->items())[row]; }
+    [[nodiscard]] QStringList names(const Rows &rows) const {
+        QStringList out;
+        for (const qint32 row : rows)
+            out.append(item(row).name());
+        return out;
+    }
+};
 
 } // namespace
 
@@ -77,13 +79,13 @@ private Q_SLOTS:
     void sectionsAndTheirCategories() {
         Fixture f;
         LibraryIndex index;
-        QCOMPARE(names(index.base(*f.app, 1)), (QStringList{"BBC News", "Cartoons", "World News"}));
-        QCOMPARE(names(index.base(*f.app, 2)),
+        QCOMPARE(f.names(index.base(*f.app, 1)), (QStringList{"BBC News", "Cartoons", "World News"}));
+        QCOMPARE(f.names(index.base(*f.app, 2)),
                  (QStringList{"The Matrix", "Amélie", "matrix reloaded", "Zorro"}));
-        QCOMPARE(names(index.base(*f.app, 3)), QStringList{"Dark"});
-        QCOMPARE(names(index.base(*f.app, 5)), names(index.base(*f.app, 1)));
-        QCOMPARE(index.base(*f.app, 0).size(), 8);
-        QVERIFY(index.base(*f.app, 4).isEmpty());
+        QCOMPARE(f.names(index.base(*f.app, 3)), QStringList{"Dark"});
+        QCOMPARE(f.names(index.base(*f.app, 5)), f.names(index.base(*f.app, 1)));
+        QCOMPARE(index.base(*f.app, 0).size(), size_t(8));
+        QVERIFY(index.base(*f.app, 4).empty());
         const LibraryIndex::Groups &movies = index.groups(*f.app, 2);
         QCOMPARE(movies.order, (QStringList{"Action", "Drama", "Action movies"}));
         QCOMPARE(movies.counts.value(QStringLiteral("Action")), 2);
@@ -91,7 +93,7 @@ private Q_SLOTS:
         // A search narrows the list, never the counts.
         BrowseOptions options;
         options.query = QStringLiteral("matrix");
-        QCOMPARE(index.visible(*f.app, 2, options).size(), 2);
+        QCOMPARE(index.visible(*f.app, 2, options).size(), size_t(2));
         QCOMPARE(index.groups(*f.app, 2).counts.value(QStringLiteral("Action")), 2);
     }
 
@@ -112,7 +114,7 @@ private Q_SLOTS:
         LibraryIndex index;
         BrowseOptions options;
         options.query = query;
-        QTEST(names(index.visible(*f.app, 2, options)), "found");
+        QTEST(f.names(index.visible(*f.app, 2, options)), "found");
         QCOMPARE(options.query, query); // kept as typed
     }
 
@@ -121,14 +123,14 @@ private Q_SLOTS:
         LibraryIndex index;
         BrowseOptions options;
         options.category = QStringLiteral("Action");
-        QCOMPARE(names(index.visible(*f.app, 2, options)),
+        QCOMPARE(f.names(index.visible(*f.app, 2, options)),
                  (QStringList{"The Matrix", "matrix reloaded"}));
         // Exact, case and all.
         options.category = QStringLiteral("action");
         QVERIFY(index.visible(*f.app, 2, options).size() == 4);
         QVERIFY(!options.category); // not a category of this section: cleared
         options.sort = LibrarySort::za;
-        QCOMPARE(names(index.visible(*f.app, 2, options)).first(), QStringLiteral("Zorro"));
+        QCOMPARE(f.names(index.visible(*f.app, 2, options)).first(), QStringLiteral("Zorro"));
     }
 
     void aNewCatalogueEmptiesTheCachesAndResetsTheCategory() {
@@ -136,9 +138,9 @@ private Q_SLOTS:
         LibraryIndex index;
         BrowseOptions options;
         options.category = QStringLiteral("Action");
-        QCOMPARE(index.visible(*f.app, 2, options).size(), 2);
+        QCOMPARE(index.visible(*f.app, 2, options).size(), size_t(2));
         QCOMPARE(test::finish(f.app->selectSource(1)).error, QString());
-        QCOMPARE(names(index.visible(*f.app, 2, options)), QStringList{"The Matrix"});
+        QCOMPARE(f.names(index.visible(*f.app, 2, options)), QStringList{"The Matrix"});
         QVERIFY(!options.category);
         QCOMPARE(index.groups(*f.app, 2).order, QStringList{"Classics"});
     }
@@ -148,28 +150,51 @@ private Q_SLOTS:
         LibraryIndex index;
         BrowseOptions options;
         options.query = QStringLiteral("a");
-        const MediaItem *made = index.visible(*f.app, 2, options).constData();
-        QCOMPARE(index.visible(*f.app, 2, options).constData(), made);
+        const qint32 *made = index.visible(*f.app, 2, options).data();
+        QCOMPARE(index.visible(*f.app, 2, options).data(), made);
         options.sort = LibrarySort::az;
-        QVERIFY(names(index.visible(*f.app, 2, options)) !=
-                names(index.visible(*f.app, 1, options)));
+        QVERIFY(f.names(index.visible(*f.app, 2, options)) !=
+                f.names(index.visible(*f.app, 1, options)));
     }
 
     void favoritesFollowTheirToggles() {
         Fixture f;
         LibraryIndex index;
         BrowseOptions options;
-        QVERIFY(index.visible(*f.app, 4, options).isEmpty());
-        const MediaItem dark = index.base(*f.app, 3).constFirst();
-        const MediaItem news = index.base(*f.app, 1).constFirst();
+        QVERIFY(index.visible(*f.app, 4, options).empty());
+        const MediaItem dark = f.item(index.base(*f.app, 3).front());
+        const MediaItem news = f.item(index.base(*f.app, 1).front());
         test::finish(f.app->toggleFavorite(dark));
-        QCOMPARE(names(index.visible(*f.app, 4, options)), QStringList{"Dark"});
+        QCOMPARE(f.names(index.visible(*f.app, 4, options)), QStringList{"Dark"});
         test::finish(f.app->toggleFavorite(news));
         // Catalogue order, any kind.
-        QCOMPARE(names(index.visible(*f.app, 4, options)), (QStringList{"BBC News", "Dark"}));
+        QCOMPARE(f.names(index.visible(*f.app, 4, options)), (QStringList{"BBC News", "Dark"}));
         QCOMPARE(index.groups(*f.app, 4).order, (QStringList{"News", "Drama"}));
         test::finish(f.app->toggleFavorite(dark));
-        QCOMPARE(names(index.visible(*f.app, 4, options)), QStringList{"BBC News"});
+        QCOMPARE(f.names(index.visible(*f.app, 4, options)), QStringList{"BBC News"});
+    }
+
+    // Once the catalogue's orders are ready, every section, search and order gives what
+    // sorting the narrowed list directly gives.
+    void backgroundOrdersGiveTheSameLists() {
+        Fixture f;
+        LibraryIndex index;
+        BrowseOptions options;
+        index.visible(*f.app, 1, options);
+        index.waitForOrders();
+        for (const int section : {1, 2, 3})
+            for (const QString query : {QString(), QStringLiteral("MA"), QStringLiteral("o")})
+                for (const LibrarySort sort : LibraryIndex::sortsOffered(section)) {
+                    options = {query, std::nullopt, LibrarySort::provider, false};
+                    QList<MediaItem> narrowed;
+                    for (const qint32 row : index.visible(*f.app, section, options))
+                        narrowed.append(f.item(row));
+                    options.sort = sort;
+                    QStringList expected;
+                    for (const MediaItem &item : sortMedia(narrowed, sort))
+                        expected.append(item.name());
+                    QCOMPARE(f.names(index.visible(*f.app, section, options)), expected);
+                }
     }
 
     void fingerprintIgnoresOrder() {

@@ -10,7 +10,6 @@
 
 namespace jel {
 
-
 // The entries of the dialog that connects a new playlist: their checks, and the submission
 // through the application state, which loads, saves and activates the playlist.
 class AddSourceForm : public QObject {

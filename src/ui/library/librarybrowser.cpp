@@ -63,28 +63,30 @@ const BrowseOptions &LibraryBrowser::current() const {
 
 void LibraryBrowser::update() {
     if (!m_app || !hasLibrary()) {
-        m_items.reset({});
+        m_items.reset({}, {});
         m_viewKey.clear();
         Q_EMIT changed();
         return;
     }
     BrowseOptions &options = m_options[m_section];
-    const QList<MediaItem> &visible = m_index.visible(*m_app, m_section, options);
+    const Rows &visible = m_index.visible(*m_app, m_section, options);
     // Known before the views start over, so they can tell the new list from theirs.
     m_viewKey = QString::number(m_section) + QLatin1Char('\n') +
                 options.category.value_or(QString()) + QLatin1Char('\n') + options.query +
                 QLatin1Char('\n') + QString::number(int(options.sort));
     if (m_index.computed() != m_shown) {
         m_shown = m_index.computed();
+        const QList<MediaItem> &items = *m_app->items();
         m_allPosters = m_section == 2 || m_section == 3 ||
-                       std::none_of(visible.cbegin(), visible.cend(), [](const MediaItem &item) {
-                           return item.kind() == ContentKind::live;
+                       std::none_of(visible.cbegin(), visible.cend(), [&](qint32 row) {
+                           return items[row].kind() == ContentKind::live;
                        });
-        m_items.reset(visible);
+        m_items.reset(m_app->items(), visible);
     } else {
         m_items.refresh();
     }
-    m_categories.set(m_index.groups(*m_app, m_section), m_index.base(*m_app, m_section).size());
+    m_categories.set(m_index.groups(*m_app, m_section),
+                     qsizetype(m_index.base(*m_app, m_section).size()));
     Q_EMIT changed();
 }
 
@@ -155,18 +157,18 @@ void LibraryBrowser::clearCategory() {
 }
 
 void LibraryBrowser::open(int row) {
-    if (row >= 0 && row < m_items.count()) open(m_items.items().at(row));
+    if (row >= 0 && row < m_items.count()) open(m_items.at(row));
 }
 
 void LibraryBrowser::watch(int row) {
     if (row < 0 || row >= m_items.count()) return;
-    const MediaItem item = m_items.items().at(row);
+    const MediaItem item = m_items.at(row);
     watch(item, lineup(item));
 }
 
 void LibraryBrowser::favorite(int row) {
     if (!m_app || row < 0 || row >= m_items.count()) return;
-    toggleFavorite(this, m_app, m_items.items().at(row));
+    toggleFavorite(this, m_app, m_items.at(row));
 }
 
 void LibraryBrowser::open(const MediaItem &item) {
@@ -176,7 +178,7 @@ void LibraryBrowser::open(const MediaItem &item) {
 QList<MediaItem> LibraryBrowser::lineup(const MediaItem &item) {
     if (item.kind() != ContentKind::live || !m_app) return {item};
     // The home page's channels are the whole catalogue's, in its order.
-    const QList<MediaItem> &from = hasLibrary() ? m_items.items() : m_index.base(*m_app, m_section);
+    const QList<MediaItem> from = hasLibrary() ? m_items.items() : *m_app->items();
     QList<MediaItem> channels;
     std::copy_if(from.cbegin(), from.cend(), std::back_inserter(channels),
                  [](const MediaItem &entry) { return entry.kind() == ContentKind::live; });

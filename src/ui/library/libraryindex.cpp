@@ -44,40 +44,40 @@ void LibraryIndex::follow(const AppState &app) {
     m_visibleKey.reset();
     m_visible.clear();
     m_orders = {};
-    if (m_seenItems->size() > 1)
-        m_orders = QtConcurrent::run([items = m_seenItems] {
-            return std::make_shared<const SortOrders>(sortOrders(*items));
-        });
+}
+
+void LibraryIndex::startOrders() {
+    if (m_orders.isValid() || m_seenItems->size() < 2) return;
+    m_orders = QtConcurrent::run(
+        [items = m_seenItems] { return std::make_shared<const SortOrders>(sortOrders(*items)); });
 }
 
 const SortOrders *LibraryIndex::readyOrders() const {
     return m_orders.isValid() && m_orders.isFinished() ? m_orders.result().get() : nullptr;
 }
 
-QList<MediaItem> LibraryIndex::collect(const AppState &app, int section) {
+Rows LibraryIndex::collect(const AppState &app, int section) {
     const QList<MediaItem> &items = *app.items();
-    if (section == favoritesSection) {
-        QList<MediaItem> out;
-        for (const MediaItem &item : items)
-            if (app.isFavorite(item.id())) out.append(item);
-        return out;
-    }
-    const ContentKind kind = *sectionKind(section);
-    const auto ofKind = [kind](const MediaItem &item) { return item.kind() == kind; };
-    // Counted first, so the list is made once at its size: fresh memory is what costs here.
-    QList<MediaItem> out;
-    out.reserve(std::count_if(items.cbegin(), items.cend(), ofKind));
-    std::copy_if(items.cbegin(), items.cend(), std::back_inserter(out), ofKind);
-    return out;
+    const std::optional<ContentKind> kind = sectionKind(section);
+    const auto belongs = [&](const MediaItem &item) {
+        if (section == favoritesSection) return app.isFavorite(item.id());
+        return !kind || item.kind() == *kind;
+    };
+    Rows rows;
+    if (section != favoritesSection) rows.reserve(size_t(items.size()));
+    for (qsizetype i = 0; i < items.size(); ++i)
+        if (belongs(items[i])) rows.push_back(qint32(i));
+    return rows;
 }
 
-LibraryIndex::Groups LibraryIndex::count(const QList<MediaItem> &items) {
+LibraryIndex::Groups LibraryIndex::count(const QList<MediaItem> &items, const Rows &rows) {
     Groups groups;
-    for (const MediaItem &item : items) {
-        auto found = groups.counts.find(item.group());
+    for (const qint32 row : rows) {
+        const QString &group = items[row].group();
+        auto found = groups.counts.find(group);
         if (found == groups.counts.end()) {
-            groups.order.append(item.group());
-            groups.counts.insert(item.group(), 1);
+            groups.order.append(group);
+            groups.counts.insert(group, 1);
         } else {
             ++*found;
         }
@@ -85,9 +85,8 @@ LibraryIndex::Groups LibraryIndex::count(const QList<MediaItem> &items) {
     return groups;
 }
 
-const QList<MediaItem> &LibraryIndex::base(const AppState &app, int section) {
+const Rows &LibraryIndex::base(const AppState &app, int section) {
     follow(app);
-    if (section == 0) return *app.items();
     if (section == favoritesSection) {
         m_favorites = collect(app, section);
         return m_favorites;
@@ -98,19 +97,19 @@ const QList<MediaItem> &LibraryIndex::base(const AppState &app, int section) {
 }
 
 const LibraryIndex::Groups &LibraryIndex::groups(const AppState &app, int section) {
-    const QList<MediaItem> &items = base(app, section);
+    const Rows &rows = base(app, section);
     if (section == favoritesSection) {
-        m_favoriteGroups = count(items);
+        m_favoriteGroups = count(*app.items(), rows);
         return m_favoriteGroups;
     }
     auto found = m_groups.find(section);
-    if (found == m_groups.end()) found = m_groups.emplace(section, count(items)).first;
+    if (found == m_groups.end()) found = m_groups.emplace(section, count(*app.items(), rows)).first;
     return found->second;
 }
 
-const QList<MediaItem> &LibraryIndex::visible(const AppState &app, int section,
-                                              BrowseOptions &options) {
-    const QList<MediaItem> &items = base(app, section);
+const Rows &LibraryIndex::visible(const AppState &app, int section, BrowseOptions &options) {
+    const Rows &rows = base(app, section);
+    startOrders();
     if (options.category && !groups(app, section).counts.contains(*options.category))
         options.category.reset();
     Key key{app.items().get(), section,
@@ -118,29 +117,44 @@ const QList<MediaItem> &LibraryIndex::visible(const AppState &app, int section,
             options.sort,      section == favoritesSection ? fingerprint(app.favorites()) : 0};
     if (m_visibleKey && *m_visibleKey == key) return m_visible;
 
+    const QList<MediaItem> &items = *app.items();
     const QString query = options.query.trimmed().toLower();
     const QByteArray asciiQuery = query.toUtf8();
     const auto keep = [&](const MediaItem &item) {
         return (!options.category || item.group() == *options.category) &&
                (query.isEmpty() || nameContains(item.nameUtf8(), query, asciiQuery));
     };
-    QList<MediaItem> kept;
+    const bool narrowed = options.category || !query.isEmpty();
     const SortOrders *orders = options.sort == LibrarySort::provider ? nullptr : readyOrders();
+    Rows kept;
     if (orders && section != favoritesSection) {
         // The catalogue in the order asked for, narrowed to the section.
-        const QList<MediaItem> &all = *app.items();
         const std::optional<ContentKind> kind = sectionKind(section);
+        kept.reserve(rows.size());
         for (const qsizetype i : orders->of(options.sort)) {
-            const MediaItem &item = all[i];
-            if ((!kind || item.kind() == *kind) && keep(item)) kept.append(item);
+            const MediaItem &item = items[i];
+            if ((!kind || item.kind() == *kind) && keep(item)) kept.push_back(qint32(i));
         }
-        m_visible = std::move(kept);
     } else {
-        for (const MediaItem &item : items)
-            if (keep(item)) kept.append(item);
-        m_visible =
-            options.sort == LibrarySort::provider ? std::move(kept) : sortMedia(kept, options.sort);
+        if (!narrowed) {
+            kept = rows;
+        } else {
+            for (const qint32 row : rows)
+                if (keep(items[row])) kept.push_back(row);
+        }
+        if (options.sort != LibrarySort::provider) {
+            QList<MediaItem> entries;
+            entries.reserve(qsizetype(kept.size()));
+            for (const qint32 row : kept)
+                entries.append(items[row]);
+            Rows sorted;
+            sorted.reserve(kept.size());
+            for (const qsizetype i : sortOrder(entries, options.sort))
+                sorted.push_back(kept[size_t(i)]);
+            kept = std::move(sorted);
+        }
     }
+    m_visible = std::move(kept);
     m_visibleKey = std::move(key);
     ++m_computed;
     return m_visible;

@@ -11,10 +11,15 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <vector>
 
 namespace jel {
 
 class AppState;
+
+// Positions of items in the catalogue (`AppState::items`). The library's lists are kept as
+// positions: a list of a whole section is then a few hundred kilobytes, made in a moment.
+using Rows = std::vector<qint32>;
 
 // The library's lists for the home screen: each section's items and category counts, built
 // once per catalogue (favourites every time, since they change without the catalogue), and
@@ -34,17 +39,16 @@ public:
 
     // The section's items in catalogue order: 1 and 5 live, 2 movies, 3 series, 4 favourites
     // of any kind, 0 everything.
-    const QList<MediaItem> &base(const AppState &app, int section);
+    const Rows &base(const AppState &app, int section);
     const Groups &groups(const AppState &app, int section);
     // The section's items narrowed by `options`' category and search text and put in its
     // order. A category the section no longer has is cleared in `options`.
-    const QList<MediaItem> &visible(const AppState &app, int section, BrowseOptions &options);
-
+    const Rows &visible(const AppState &app, int section, BrowseOptions &options);
     // Counts the visible lists worked out, so a caller can tell a new one from the same.
     [[nodiscard]] quint64 computed() const { return m_computed; }
 
-    // Blocks until the whole-catalogue orders that a new catalogue starts computing in the
-    // background are ready, for benchmarks and tests.
+    // Blocks until the whole-catalogue orders, which the first visible list of a catalogue
+    // starts working out in the background, are ready; for benchmarks and tests.
     void waitForOrders() { m_orders.waitForFinished(); }
 
     // The orders a section offers, in the order they are listed.
@@ -67,20 +71,21 @@ private:
         friend bool operator==(const Key &, const Key &) = default;
     };
 
-    // A new catalogue empties every cache and starts working out its orders.
+    // A new catalogue empties every cache.
     void follow(const AppState &app);
+    void startOrders();
     [[nodiscard]] const SortOrders *readyOrders() const;
-    static QList<MediaItem> collect(const AppState &app, int section);
-    static Groups count(const QList<MediaItem> &items);
+    static Rows collect(const AppState &app, int section);
+    static Groups count(const QList<MediaItem> &items, const Rows &rows);
 
     MediaList m_seenItems;
-    std::map<int, QList<MediaItem>> m_base;
+    std::map<int, Rows> m_base;
     std::map<int, Groups> m_groups;
-    QList<MediaItem> m_favorites;
+    Rows m_favorites;
     Groups m_favoriteGroups;
     QFuture<std::shared_ptr<const SortOrders>> m_orders;
     std::optional<Key> m_visibleKey;
-    QList<MediaItem> m_visible;
+    Rows m_visible;
     quint64 m_computed = 0;
 };
 

@@ -14,24 +14,27 @@ void LiveChannels::setBrowser(LibraryBrowser *browser) {
     if (m_browser == browser) return;
     if (m_browser) disconnect(m_browser, nullptr, this, nullptr);
     m_browser = browser;
-    if (m_browser) connect(m_browser, &LibraryBrowser::changed, this, &LiveChannels::changed);
-    Q_EMIT changed();
+    if (m_browser) connect(m_browser, &LibraryBrowser::changed, this, &LiveChannels::follow);
+    follow();
 }
 
-int LiveChannels::selectedRow() const {
-    if (!m_browser || m_selectedId.isEmpty()) return 0;
-    const QList<MediaItem> &channels = m_browser->items()->items();
-    const auto found =
-        std::find_if(channels.cbegin(), channels.cend(),
-                     [this](const MediaItem &item) { return item.id() == m_selectedId; });
-    return found == channels.cend() ? 0 : int(found - channels.cbegin());
+void LiveChannels::follow() {
+    // The first row with the selected channel, or the first row.
+    m_row = 0;
+    const MediaListModel *channels = m_browser ? m_browser->items() : nullptr;
+    if (channels && m_selected)
+        for (int row = 0; row < channels->count(); ++row)
+            if (channels->at(row).digest() == *m_selected) {
+                m_row = row;
+                break;
+            }
+    Q_EMIT changed();
 }
 
 const MediaItem *LiveChannels::selected() const {
     if (!m_browser) return nullptr;
-    const QList<MediaItem> &channels = m_browser->items()->items();
-    const int row = selectedRow();
-    return row < channels.size() ? &channels.at(row) : nullptr;
+    const MediaListModel &channels = *m_browser->items();
+    return m_row < channels.count() ? &channels.at(m_row) : nullptr;
 }
 
 QString LiveChannels::name() const {
@@ -68,7 +71,8 @@ QString LiveChannels::guideNotice() const {
 
 void LiveChannels::select(int row) {
     if (!m_browser || row < 0 || row >= m_browser->items()->count()) return;
-    m_selectedId = m_browser->items()->items().at(row).id();
+    m_selected = m_browser->items()->at(row).digest();
+    m_row = row;
     Q_EMIT changed();
 }
 
@@ -77,7 +81,7 @@ void LiveChannels::watch(int row) {
 }
 
 void LiveChannels::toggleFavorite() {
-    if (m_browser && selected()) m_browser->favorite(selectedRow());
+    if (m_browser && selected()) m_browser->favorite(m_row);
 }
 
 QString LiveChannels::layout(qreal width, qreal height) {

@@ -37,7 +37,7 @@ public:
     void setBrowser(LibraryBrowser *browser);
 
     // The first channel with the selected id, or the first channel when none has it.
-    [[nodiscard]] int selectedRow() const;
+    [[nodiscard]] int selectedRow() const { return m_row; }
     [[nodiscard]] QString name() const;
     [[nodiscard]] QString group() const;
     [[nodiscard]] QString logo() const;
@@ -68,9 +68,11 @@ Q_SIGNALS:
 
 private:
     [[nodiscard]] const MediaItem *selected() const;
+    void follow();
 
     QPointer<LibraryBrowser> m_browser;
-    QString m_selectedId;
+    std::optional<Digest> m_selected;
+    int m_row = 0;
     bool m_twentyFourHour = systemTwentyFourHour();
 };
 

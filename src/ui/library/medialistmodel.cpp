@@ -7,28 +7,37 @@ namespace jel {
 MediaListModel::MediaListModel(QObject *parent)
     : QAbstractListModel(parent) {}
 
-void MediaListModel::reset(QList<MediaItem> items) {
-    const bool counted = items.size() != m_items.size();
+void MediaListModel::reset(MediaList catalogue, Rows rows) {
+    const bool counted = rows.size() != m_rows.size();
     beginResetModel();
-    m_items = std::move(items);
+    m_catalogue = std::move(catalogue);
+    m_rows = std::move(rows);
     endResetModel();
     if (counted) Q_EMIT countChanged();
 }
 
+QList<MediaItem> MediaListModel::items() const {
+    QList<MediaItem> out;
+    out.reserve(count());
+    for (const qint32 row : m_rows)
+        out.append((*m_catalogue)[row]);
+    return out;
+}
+
 void MediaListModel::refresh() {
-    if (m_items.isEmpty()) return;
-    Q_EMIT dataChanged(index(0), index(int(m_items.size()) - 1),
+    if (m_rows.empty()) return;
+    Q_EMIT dataChanged(index(0), index(count() - 1),
                        {FavoriteRole, SubtitleRole, NowPlayingRole, ProgressRole});
 }
 
 int MediaListModel::rowCount(const QModelIndex &parent) const {
-    return parent.isValid() ? 0 : int(m_items.size());
+    return parent.isValid() ? 0 : count();
 }
 
 QVariant MediaListModel::data(const QModelIndex &index, int role) const {
     if (!checkIndex(index, CheckIndexOption::IndexIsValid | CheckIndexOption::ParentIsInvalid))
         return {};
-    const MediaItem &item = m_items.at(index.row());
+    const MediaItem &item = at(index.row());
     const auto nowPlaying = [&]() -> QString {
         if (!m_app || item.kind() != ContentKind::live) return {};
         const QList<Programme> programmes = m_app->nowNext(item);

@@ -1,6 +1,7 @@
 #pragma once
 
-#include "models/mediaitem.h"
+#include "libraryindex.h"
+#include "models/catalogue.h"
 
 #include <QAbstractListModel>
 #include <QPointer>
@@ -10,9 +11,9 @@ namespace jel {
 
 class AppState;
 
-// A list of catalogue items for a view, with what each cell shows: the item's own fields and
-// what the application state says of it (favourite, progress, the programme on now). Rows are
-// read only for the cells on screen.
+// A list of catalogue items for a view, held as positions in the catalogue, with what each cell
+// shows: the item's own fields and what the application state says of it (favourite, progress, the
+// programme on now). Rows are read only for the cells on screen.
 class MediaListModel : public QAbstractListModel {
     Q_OBJECT
     QML_ELEMENT
@@ -39,12 +40,13 @@ public:
 
     void setApp(AppState *app) { m_app = app; }
     // A new list: the views start over.
-    void reset(QList<MediaItem> items);
+    void reset(MediaList catalogue, Rows rows);
     // The same list whose marks, progress or programmes may have changed.
     void refresh();
 
-    [[nodiscard]] const QList<MediaItem> &items() const { return m_items; }
-    [[nodiscard]] int count() const { return int(m_items.size()); }
+    [[nodiscard]] const MediaItem &at(int row) const { return (*m_catalogue)[m_rows[size_t(row)]]; }
+    [[nodiscard]] int count() const { return int(m_rows.size()); }
+    [[nodiscard]] QList<MediaItem> items() const;
 
     [[nodiscard]] int rowCount(const QModelIndex &parent = {}) const override;
     [[nodiscard]] QVariant data(const QModelIndex &index, int role) const override;
@@ -55,7 +57,8 @@ Q_SIGNALS:
 
 private:
     QPointer<AppState> m_app;
-    QList<MediaItem> m_items;
+    MediaList m_catalogue;
+    Rows m_rows;
 };
 
 } // namespace jel
