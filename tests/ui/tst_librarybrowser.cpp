@@ -1,0 +1,456 @@
+#include "addsourceform.h"
+#include "fakeprovider.h"
+#include "finish.h"
+#include "homeshell.h"
+#include "livechannels.h"
+#include "memoryapp.h"
+#include "state/appstate.h"
+
+#include <QAbstractItemModelTester>
+#include <QSignalSpy>
+#include <QTest>
+
+using namespace jel;
+
+namespace {
+
+// Plays nothing; remembers what it was asked to play.
+class RecordingHost final : public PlaybackHost {
+public:
+    QCoro::Task<> play(MediaItem item, QList<MediaItem> lineup, bool resume) override {
+        played.append(item.name());
+        QStringList names;
+        for (const MediaItem &entry : lineup)
+            names.append(entry.name());
+        lineups.append(names);
+        resumed = resume;
+        co_return;
+    }
+
+    QStringList played;
+    QList<QStringList> lineups;
+    bool resumed = false;
+};
+
+// A guide time: 20:00 local time today and minutes from it.
+QDateTime evening(int minutes = 0) {
+    return QDateTime(QDate(2026, 12, 15), QTime(20, 0)).addSecs(minutes * 60);
+}
+
+QByteArray xmltvTime(const QDateTime &time) {
+    return time.toUTC().toString(QStringLiteral("yyyyMMddHHmmss")).toLatin1() + " +0000";
+}
+
+// Channels with a guide, movies and an M3U series, served on loopback; a second playlist
+// without the first one's categories.
+struct Library {
+    test::FakeProvider server;
+    test::MemoryApp stores;
+    std::unique_ptr<AppState> app;
+    HomeShell shell;
+    LibraryBrowser &browser = *shell.library();
+    RecordingHost host;
+
+    Library() {
+        test::Response guide;
+        guide.body = "<tv><programme channel=\"news\" start=\"" + xmltvTime(evening()) +
+                     "\" stop=\"" + xmltvTime(evening(60)) +
+                     "\"><title>Evening News</title></programme>"
+                     "<programme channel=\"news\" start=\"" +
+                     xmltvTime(evening(60)) + "\" stop=\"" + xmltvTime(evening(90)) +
+                     "\"><title>Weather</title></programme>"
+                     "<programme channel=\"kids\" start=\"" +
+                     xmltvTime(evening(30)) + "\" stop=\"" + xmltvTime(evening(60)) +
+                     "\"><title>Cartoon Hour</title></programme></tv>";
+        server.route(QStringLiteral("/guide.xml"), guide);
+        test::Response one;
+        one.body = "#EXTM3U url-tvg=\"" + (server.base() + "/guide.xml").toUtf8() +
+                   "\"\n"
+                   "#EXTINF:-1 tvg-id=\"news\" group-title=\"News\",BBC News\n"
+                   "http://127.0.0.1/live/1.ts\n"
+                   "#EXTINF:-1 tvg-id=\"kids\" group-title=\"Kids\",Cartoons\n"
+                   "http://127.0.0.1/live/2.ts\n"
+                   "#EXTINF:-1 group-title=\"News\",World News\n"
+                   "http://127.0.0.1/live/3.ts\n"
+                   "#EXTINF:-1 group-title=\"Action\",The Matrix\n"
+                   "http://127.0.0.1/movie/1.mp4\n"
+                   "#EXTINF:-1 group-title=\"Drama\",Amelie\n"
+                   "http://127.0.0.1/movie/2.mkv\n"
+                   "#EXTINF:-1 group-title=\"action\",Matrix Reloaded\n"
+                   "http://127.0.0.1/movie/3.mp4\n"
+                   "#EXTINF:-1 group-title=\"Drama\",Dark\n"
+                   "http://127.0.0.1/series/1.mkv\n";
+        server.route(QStringLiteral("/one.m3u"), one);
+        test::Response two;
+        two.body = "#EXTM3U\n#EXTINF:-1 group-title=\"Sport\",Sport One\n"
+                   "http://127.0.0.1/live/9.ts\n";
+        server.route(QStringLiteral("/two.m3u"), two);
+        stores.save(
+            {{QStringLiteral("One"), SourceKind::m3u, server.base() + "/one.m3u", {}, {}, {}},
+             {QStringLiteral("Two"), SourceKind::m3u, server.base() + "/two.m3u", {}, {}, {}}});
+        app = std::make_unique<AppState>(stores.stores());
+        app->clock = [] { return evening(15); };
+        test::finish(app->initialize());
+        QTRY_VERIFY(!app->guidePending());
+        shell.setApp(app.get());
+        browser.setHost(&host);
+    }
+
+    // Stores a search at once, as when typing pauses.
+    void search(const QString &text) {
+        shell.filter().query = text;
+        browser.update();
+    }
+
+    [[nodiscard]] QStringList shown() const {
+        QStringList names;
+        for (int row = 0; row < browser.items()->count(); ++row)
+            names.append(browser.items()->at(row).name());
+        return names;
+    }
+    [[nodiscard]] QStringList categories() const {
+        QStringList out;
+        const CategoryModel &model = *browser.categories();
+        for (int row = 0; row < model.rowCount(); ++row)
+            out.append(model.index(row).data(CategoryModel::LabelRole).toString());
+        return out;
+    }
+    [[nodiscard]] int rowOf(const QString &name) const { return int(shown().indexOf(name)); }
+};
+
+} // namespace
+
+class TestLibraryBrowser : public QObject {
+    Q_OBJECT
+
+private Q_SLOTS:
+    void sectionsShowTheirItemsAndCategories() {
+        Library l;
+        QAbstractItemModelTester items(l.browser.items());
+        QAbstractItemModelTester categories(l.browser.categories());
+
+        l.shell.navigate(1);
+        QCOMPARE(l.shown(), (QStringList{"BBC News", "Cartoons", "World News"}));
+        QCOMPARE(l.browser.countText(), QStringLiteral("3 channels"));
+        QCOMPARE(l.browser.searchHint(), QStringLiteral("Search live tv"));
+        QCOMPARE(l.categories(), (QStringList{"All categories", "Kids (1)", "News (2)"}));
+        QCOMPARE(l.browser.sortLabels(), (QStringList{"Provider order", "Title A–Z", "Title Z–A"}));
+        QVERIFY(l.browser.live());
+        QVERIFY(!l.browser.offersViews());
+
+        l.shell.navigate(2);
+        QCOMPARE(l.browser.countText(), QStringLiteral("3 titles"));
+        // Ordered by lower-case name; "Action" and "action" are different categories.
+        QCOMPARE(l.categories(),
+                 (QStringList{"All categories", "Action (1)", "action (1)", "Drama (1)"}));
+        QCOMPARE(l.browser.sortLabels().size(), 6);
+        QVERIFY(l.browser.allPosters());
+
+        l.shell.navigate(5);
+        QCOMPARE(l.browser.searchHint(), QStringLiteral("Search tv guide"));
+        QCOMPARE(l.browser.countText(), QStringLiteral("3 channels"));
+        QCOMPARE(l.browser.emptyText(), QStringLiteral("Try another search or category."));
+        l.shell.navigate(4);
+        QCOMPARE(l.browser.emptyText(),
+                 QStringLiteral("Save channels and movies with the heart button."));
+    }
+
+    void searchNarrowsNamesButNotCounts() {
+        Library l;
+        QAbstractItemModelTester items(l.browser.items());
+        l.shell.navigate(2);
+        l.search(QStringLiteral("  MATRIX "));
+        QCOMPARE(l.shown(), (QStringList{"The Matrix", "Matrix Reloaded"}));
+        QCOMPARE(l.categories(),
+                 (QStringList{"All categories", "Action (1)", "action (1)", "Drama (1)"}));
+        QCOMPARE(l.browser.categories()->index(0).data(CategoryModel::CountRole).toInt(), 3);
+        l.search(QStringLiteral("drama")); // a category, not a name
+        QCOMPARE(l.shown(), QStringList{});
+        QCOMPARE(l.browser.countText(), QStringLiteral("0 titles"));
+    }
+
+    void resetFiltersClearsSearchAndCategoryButNotTheOrder() {
+        Library l;
+        l.shell.navigate(2);
+        QVERIFY(!l.browser.filtered());
+        l.browser.chooseSort(2); // Z to A
+        QVERIFY(!l.browser.filtered());
+        l.search(QStringLiteral(" "));
+        QVERIFY(l.browser.filtered()); // blanks count before trimming
+        l.browser.chooseCategory(1);
+        QCOMPARE(l.shown(), QStringList{"The Matrix"});
+        l.shell.resetFilters();
+        QVERIFY(!l.browser.filtered());
+        QCOMPARE(l.browser.categoryIndex(), 0);
+        QCOMPARE(l.browser.sortIndex(), 2);
+        QCOMPARE(l.shown(), (QStringList{"The Matrix", "Matrix Reloaded", "Amelie"}));
+        QCOMPARE(l.shell.searchText(), QString());
+    }
+
+    void aCategoryGoneWithThePlaylistShowsEverything() {
+        Library l;
+        QAbstractItemModelTester items(l.browser.items());
+        QAbstractItemModelTester categories(l.browser.categories());
+        l.shell.navigate(1);
+        l.browser.chooseCategory(2); // News
+        QCOMPARE(l.shown(), (QStringList{"BBC News", "World News"}));
+        QCOMPARE(l.browser.categoryIndex(), 2);
+        QCOMPARE(test::finish(l.app->selectSource(1)).error, QString());
+        QCOMPARE(l.shown(), QStringList{"Sport One"});
+        QCOMPARE(l.browser.categoryIndex(), 0);
+        QVERIFY(!l.shell.filter().category);
+    }
+
+    void favoritesFollowToggles() {
+        Library l;
+        QAbstractItemModelTester items(l.browser.items());
+        l.shell.navigate(1);
+        l.browser.favorite(l.rowOf("Cartoons"));
+        l.browser.favorite(l.rowOf("BBC News"));
+        QTRY_COMPARE(l.app->favorites().size(), 2);
+        QVERIFY(l.browser.items()->index(0).data(MediaListModel::FavoriteRole).toBool());
+        l.shell.navigate(2);
+        l.browser.favorite(l.rowOf("Amelie"));
+        QTRY_COMPARE(l.app->favorites().size(), 3);
+
+        l.shell.navigate(4);
+        QCOMPARE(l.shown(), (QStringList{"BBC News", "Cartoons", "Amelie"}));
+        QCOMPARE(l.browser.countText(), QStringLiteral("3 titles"));
+        QVERIFY(!l.browser.allPosters()); // live cards among them
+        l.browser.favorite(l.rowOf("BBC News"));
+        QTRY_COMPARE(l.shown(), (QStringList{"Cartoons", "Amelie"}));
+
+        // A live favourite plays with the live favourites shown to step through.
+        l.browser.favorite(l.rowOf("Amelie"));
+        QTRY_COMPARE(l.shown(), QStringList{"Cartoons"});
+        l.shell.navigate(1);
+        l.browser.favorite(l.rowOf("World News"));
+        l.shell.navigate(4);
+        QTRY_COMPARE(l.shown(), (QStringList{"Cartoons", "World News"}));
+        l.browser.open(1);
+        QTRY_COMPARE(l.host.played, QStringList{"World News"});
+        QCOMPARE(l.host.lineups.last(), (QStringList{"Cartoons", "World News"}));
+        QVERIFY(l.host.resumed);
+    }
+
+    void aFailedFavoriteSaveIsNoticed() {
+        Library l;
+        l.stores.preferences->behaviour.failWrite = [](const QString &, const QVariant &) {
+            return true;
+        };
+        l.shell.navigate(2);
+        l.browser.favorite(0);
+        QTRY_COMPARE(l.shell.notice(), QStringLiteral("Could not save your favorite."));
+        QVERIFY(l.app->isFavorite(l.browser.items()->at(0).id())); // kept for this run
+    }
+
+    void openingPlays() {
+        Library l;
+        l.shell.navigate(1);
+        l.browser.chooseSort(2); // Z to A
+        l.browser.open(l.rowOf("Cartoons"));
+        QTRY_COMPARE(l.host.played, QStringList{"Cartoons"});
+        QCOMPARE(l.host.lineups.last(), (QStringList{"World News", "Cartoons", "BBC News"}));
+
+        // Movies, and series without a series id, play on their own.
+        l.shell.navigate(3);
+        l.browser.open(0);
+        l.shell.navigate(2);
+        l.browser.open(l.rowOf("Amelie"));
+        QTRY_COMPARE(l.host.played, (QStringList{"Cartoons", "Dark", "Amelie"}));
+        QCOMPARE(l.host.lineups.last(), QStringList{"Amelie"});
+        QCOMPARE(l.host.lineups.at(1), QStringList{"Dark"});
+    }
+
+    void rowsShowWhatIsOnAndProgress() {
+        Library l;
+        l.shell.navigate(1);
+        const MediaListModel &items = *l.browser.items();
+        const auto value = [&](const char *name, int role) {
+            return items.index(l.rowOf(name)).data(role);
+        };
+        QCOMPARE(value("BBC News", MediaListModel::SubtitleRole).toString(),
+                 QStringLiteral("Evening News"));
+        QCOMPARE(value("Cartoons", MediaListModel::NowPlayingRole).toString(),
+                 QStringLiteral("Cartoon Hour")); // next up, not yet started
+        QCOMPARE(value("World News", MediaListModel::NowPlayingRole).toString(),
+                 QStringLiteral("News"));
+        QVERIFY(value("World News", MediaListModel::SubtitleRole).isNull());
+        QCOMPARE(value("BBC News", MediaListModel::KindRole).toString(), QStringLiteral("live"));
+
+        l.shell.navigate(2);
+        QVERIFY(value("The Matrix", MediaListModel::ProgressRole).isNull());
+        const MediaItem matrix = items.at(l.rowOf("The Matrix"));
+        test::finish(l.app->record(matrix, std::chrono::seconds(30), std::chrono::seconds(120)));
+        QCOMPARE(value("The Matrix", MediaListModel::ProgressRole).toDouble(), 0.25);
+    }
+
+    void arrangementBySize_data() {
+        QTest::addColumn<qreal>("width");
+        QTest::addColumn<bool>("tvMode");
+        QTest::addColumn<bool>("allPosters");
+        QTest::addColumn<int>("columns");
+        QTest::newRow("tv 1000") << 1000.0 << true << true << 4;
+        QTest::newRow("posters 1000") << 1000.0 << false << true << 5;
+        QTest::newRow("mixed 1000") << 1000.0 << false << false << 4;
+        QTest::newRow("100 wide") << 100.0 << false << true << 1;
+        QTest::newRow("0 wide") << 0.0 << false << true << 1;
+        QTest::newRow("3000 wide") << 3000.0 << false << true << 8;
+        QTest::newRow("one short of two") << 349.0 << false << true << 1;
+    }
+    void arrangementBySize() {
+        QFETCH(qreal, width);
+        QFETCH(bool, tvMode);
+        QFETCH(bool, allPosters);
+        QTEST(LibraryBrowser::columns(width, tvMode, allPosters), "columns");
+    }
+
+    void shortPagesShowRows() {
+        Library l;
+        l.shell.navigate(2);
+        QVERIFY(!l.browser.listRowsAt(420));
+        QVERIFY(l.browser.listRowsAt(419));
+        l.browser.toggleView();
+        QVERIFY(l.browser.listRowsAt(900));
+        l.shell.navigate(1);
+        QVERIFY(!l.browser.listRowsAt(300)); // live sections have their own view
+        QVERIFY(LibraryBrowser::wideAt(850));
+        QVERIFY(!LibraryBrowser::wideAt(849));
+        QVERIFY(LibraryBrowser::stackedAt(479));
+        QVERIFY(!LibraryBrowser::stackedAt(480));
+    }
+
+    void scrollPositionsPerCombination() {
+        Library l;
+        l.shell.navigate(2);
+        const QString movies = QStringLiteral("grid\n") + l.browser.viewKey();
+        l.browser.savePosition(movies, 300);
+        l.search(QStringLiteral("a"));
+        const QString searched = QStringLiteral("grid\n") + l.browser.viewKey();
+        QVERIFY(searched != movies);
+        QCOMPARE(l.browser.position(searched), 0.0);
+        l.search(QString());
+        QCOMPARE(QStringLiteral("grid\n") + l.browser.viewKey(), movies);
+        QCOMPARE(l.browser.position(movies), 300.0);
+    }
+
+    void withoutPlaylistNothingIsListed() {
+        test::MemoryApp stores;
+        AppState app(stores.stores());
+        test::finish(app.initialize());
+        HomeShell shell;
+        shell.setApp(&app);
+        shell.navigate(1);
+        QVERIFY(!shell.library()->connected());
+        QCOMPARE(shell.library()->items()->count(), 0);
+    }
+
+    void liveLayoutBySize_data() {
+        QTest::addColumn<qreal>("width");
+        QTest::addColumn<qreal>("height");
+        QTest::addColumn<QString>("layout");
+        QTest::addColumn<qreal>("pane");
+        QTest::newRow("669") << 669.0 << 500.0 << "bar" << 287.67;
+        QTest::newRow("670") << 670.0 << 500.0 << "pane" << 288.1;
+        QTest::newRow("1200") << 1200.0 << 500.0 << "pane" << 420.0;
+        QTest::newRow("500") << 500.0 << 500.0 << "bar" << 280.0;
+        QTest::newRow("500, 240 high") << 500.0 << 240.0 << "bar" << 280.0;
+        QTest::newRow("500, 239 high") << 500.0 << 239.0 << "list" << 280.0;
+        QTest::newRow("670, 100 high") << 670.0 << 100.0 << "pane" << 288.1;
+    }
+    void liveLayoutBySize() {
+        QFETCH(qreal, width);
+        QFETCH(qreal, height);
+        QFETCH(qreal, pane);
+        QTEST(LiveChannels::layout(width, height), "layout");
+        QVERIFY(qAbs(LiveChannels::paneWidth(width) - pane) < 0.01);
+    }
+
+    void liveSelectionFollowsTheList() {
+        Library l;
+        l.shell.navigate(1);
+        LiveChannels channels;
+        channels.setBrowser(&l.browser);
+        QCOMPARE(channels.selectedRow(), 0);
+        QCOMPARE(channels.name(), QStringLiteral("BBC News"));
+        channels.select(2);
+        QCOMPARE(channels.name(), QStringLiteral("World News"));
+        l.browser.chooseSort(1); // A to Z: the same channel, another row
+        QCOMPARE(channels.selectedRow(), 2);
+        QCOMPARE(channels.name(), QStringLiteral("World News"));
+        l.search(QStringLiteral("car")); // World News leaves the list
+        QCOMPARE(channels.selectedRow(), 0);
+        QCOMPARE(channels.name(), QStringLiteral("Cartoons"));
+
+        channels.watch(channels.selectedRow());
+        QTRY_COMPARE(l.host.played, QStringList{"Cartoons"});
+        QCOMPARE(l.host.lineups.last(), QStringList{"Cartoons"});
+    }
+
+    void liveDetails() {
+        Library l;
+        l.shell.navigate(1);
+        LiveChannels channels;
+        channels.setProperty("twentyFourHour", false);
+        channels.setBrowser(&l.browser);
+        const QVariantList news = channels.programmes();
+        QCOMPARE(news.size(), 2);
+        QCOMPARE(news[0].toMap()["label"].toString(), QStringLiteral("ON NOW"));
+        QCOMPARE(news[0].toMap()["times"].toString(), QStringLiteral("8:00 PM – 9:00 PM"));
+        QCOMPARE(news[0].toMap()["progress"].toDouble(), 0.25);
+        QCOMPARE(news[1].toMap()["label"].toString(), QStringLiteral("UP NEXT"));
+        QCOMPARE(news[1].toMap()["progress"].toDouble(), -1.0);
+
+        channels.select(l.rowOf("Cartoons")); // its programme starts later
+        const QVariantList kids = channels.programmes();
+        QCOMPARE(kids.size(), 1);
+        QCOMPARE(kids[0].toMap()["label"].toString(), QStringLiteral("UP NEXT"));
+        QCOMPARE(kids[0].toMap()["progress"].toDouble(), -1.0);
+
+        channels.select(l.rowOf("World News"));
+        QVERIFY(channels.programmes().isEmpty());
+
+        QVERIFY(!channels.favorite());
+        channels.toggleFavorite();
+        QTRY_VERIFY(channels.favorite());
+        channels.toggleFavorite();
+        QTRY_VERIFY(!channels.favorite());
+    }
+
+    void clockTimes_data() {
+        QTest::addColumn<QTime>("time");
+        QTest::addColumn<QString>("twelve");
+        QTest::addColumn<QString>("twentyFour");
+        QTest::newRow("midnight") << QTime(0, 5) << "12:05 AM"
+                                  << "00:05";
+        QTest::newRow("morning") << QTime(9, 7) << "9:07 AM"
+                                 << "09:07";
+        QTest::newRow("noon") << QTime(12, 0) << "12:00 PM"
+                              << "12:00";
+        QTest::newRow("evening") << QTime(20, 0) << "8:00 PM"
+                                 << "20:00";
+        QTest::newRow("last minute") << QTime(23, 59) << "11:59 PM"
+                                     << "23:59";
+    }
+    void clockTimes() {
+        QFETCH(QTime, time);
+        const QDateTime at(QDate(2026, 6, 1), time);
+        QTEST(LiveChannels::clockTime(at, false), "twelve");
+        QTEST(LiveChannels::clockTime(at, true), "twentyFour");
+    }
+
+    void programmeProgressIsClamped() {
+        const Programme show{QStringLiteral("c"), QStringLiteral("Show"),
+                             evening().toSecsSinceEpoch(), evening(60).toSecsSinceEpoch()};
+        const auto progressAt = [&](const QDateTime &now) {
+            return LiveChannels::describe({show}, now, true)[0].toMap()["progress"].toDouble();
+        };
+        QCOMPARE(progressAt(evening()), 0.0);
+        QCOMPARE(progressAt(evening(45)), 0.75);
+        QCOMPARE(LiveChannels::describe({show}, evening(), true)[0].toMap()["times"].toString(),
+                 QStringLiteral("20:00 – 21:00"));
+    }
+};
+
+QTEST_GUILESS_MAIN(TestLibraryBrowser)
+#include "tst_librarybrowser.moc"
