@@ -308,12 +308,16 @@ private Q_SLOTS:
     void shortPagesShowRows() {
         Library l;
         l.shell.navigate(2);
-        QVERIFY(!l.browser.listRowsAt(420));
-        QVERIFY(l.browser.listRowsAt(419));
+        QVERIFY(l.browser.offersViews());
+        QVERIFY(!l.browser.listView());
+        QVERIFY(!LibraryBrowser::listRows(true, false, 420));
+        QVERIFY(LibraryBrowser::listRows(true, false, 419));
         l.browser.toggleView();
-        QVERIFY(l.browser.listRowsAt(900));
+        QVERIFY(l.browser.listView());
+        QVERIFY(LibraryBrowser::listRows(true, true, 900));
         l.shell.navigate(1);
-        QVERIFY(!l.browser.listRowsAt(300)); // live sections have their own view
+        QVERIFY(!l.browser.offersViews()); // live sections have their own view
+        QVERIFY(!LibraryBrowser::listRows(false, false, 300));
         QVERIFY(LibraryBrowser::wideAt(850));
         QVERIFY(!LibraryBrowser::wideAt(849));
         QVERIFY(LibraryBrowser::stackedAt(479));

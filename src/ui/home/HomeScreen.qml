@@ -105,7 +105,7 @@ FocusScope {
             }
             Component {
                 id: libraryPage
-                LibraryPage { shell: shell; app: screen.app }
+                LibraryPage { shell: screen.shell; app: screen.app }
             }
             Component {
                 id: blankPage

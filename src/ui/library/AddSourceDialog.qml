@@ -52,9 +52,9 @@ Dialog {
             }
             SegmentedButton {
                 objectName: "kindSelector"
-                segments: ["M3U playlist", "Xtream Codes"]
+                segments: [{ text: "M3U playlist", glyph: "" }, { text: "Xtream Codes", glyph: "" }]
                 currentIndex: form.xtream ? 1 : 0
-                onCurrentIndexChanged: form.xtream = currentIndex === 1
+                onChosen: index => form.xtream = index === 1
             }
             LabelledField {
                 id: nameField
@@ -113,30 +113,38 @@ Dialog {
         }
     }
 
-    footer: DialogButtonBox {
-        Button {
-            objectName: "cancelButton"
-            look: "text"
-            text: "Cancel"
-            enabled: !form.busy
-            DialogButtonBox.buttonRole: DialogButtonBox.RejectRole
-        }
-        Button {
-            objectName: "connectButton"
-            text: form.busy ? "" : "Connect playlist"
-            Accessible.name: "Connect playlist"
-            enabled: !form.busy
-            DialogButtonBox.buttonRole: DialogButtonBox.ActionRole
-            onClicked: form.submit()
+    // Cancel, then the main action at the end, in reading order for the keyboard.
+    footer: Item {
+        implicitHeight: actions.implicitHeight + 24
+        Row {
+            id: actions
+            anchors { right: parent.right; rightMargin: 24; top: parent.top }
+            spacing: 8
+            Button {
+                objectName: "cancelButton"
+                look: "text"
+                text: "Cancel"
+                enabled: !form.busy
+                onClicked: dialog.close()
+            }
+            Button {
+                objectName: "connectButton"
+                text: form.busy ? "" : "Connect playlist"
+                Accessible.name: "Connect playlist"
+                enabled: !form.busy
+                // Keeps its width while the spinner stands in for the text.
+                implicitWidth: Math.max(implicitContentWidth + leftPadding + rightPadding, 160)
+                onClicked: form.submit()
 
-            BusyIndicator {
-                objectName: "busySpinner"
-                anchors.centerIn: parent
-                width: 20
-                height: 20
-                running: form.busy
-                visible: running
-                color: Theme.onSurface
+                BusyIndicator {
+                    objectName: "busySpinner"
+                    anchors.centerIn: parent
+                    width: 20
+                    height: 20
+                    running: form.busy
+                    visible: running
+                    color: Theme.onSurface
+                }
             }
         }
     }

@@ -24,7 +24,8 @@ FocusTile {
         anchors.fill: parent
         radius: 16
         color: row.selected ? Qt.alpha(Theme.accent, 0.10) : Theme.panel
-        border.width: 1
+        // Two pixels, so the tile's own one-pixel outline does not hide it.
+        border.width: row.selected ? 2 : 1
         border.color: row.selected ? Qt.alpha(Theme.accent, 0.6) : Theme.outline
         Behavior on color { ColorAnimation { duration: 200 } }
         Behavior on border.color { ColorAnimation { duration: 200 } }

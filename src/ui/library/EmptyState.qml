@@ -13,14 +13,25 @@ Flickable {
     property bool connect: false
     property var app
 
+    // The add-playlist dialog it opened has closed.
+    signal dialogClosed()
+
     contentWidth: width
     contentHeight: Math.max(height, body.implicitHeight + 32)
     clip: true
     boundsBehavior: Flickable.StopAtBounds
 
+    // The connect button takes the keyboard whenever the panel shows it.
+    function takeFocus() {
+        if (connect && visible) connectButton.forceActiveFocus(Qt.TabFocusReason)
+    }
+    onVisibleChanged: takeFocus()
+    Component.onCompleted: Qt.callLater(takeFocus)
+
     // Opens the add-playlist dialog over the window.
     function showAddSource() {
         const dialog = dialogComponent.createObject(Overlay.overlay, { app: panel.app })
+        dialog.closed.connect(panel.dialogClosed)
         dialog.open()
         return dialog
     }
@@ -58,10 +69,10 @@ Flickable {
         }
         Item { width: 1; height: 4; visible: panel.connect }
         Button {
+            id: connectButton
             objectName: "connectPlaylist"
             anchors.horizontalCenter: parent.horizontalCenter
             visible: panel.connect
-            focus: panel.connect && panel.visible
             text: "Connect playlist"
             glyph: Glyphs.add
             enabled: !panel.app || !panel.app.loading

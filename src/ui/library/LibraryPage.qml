@@ -13,14 +13,17 @@ FocusScope {
     required property var app
     readonly property var browser: shell.library
     readonly property bool wide: browser.wideAt(width)
-    readonly property bool listRows: browser.listRowsAt(height)
+    readonly property bool listRows: browser.listRows(browser.offersViews, browser.listView, height)
     // The kind of result view and the combination it shows; a new one starts a new view.
     readonly property string resultKind: browser.items.count === 0 ? "empty"
                                          : browser.live ? "live"
                                          : listRows ? "list" : "grid"
     readonly property string combination: resultKind + "\n" + browser.viewKey
 
-    function focusSearch() { filters.focusSearch() }
+    function focusSearch() {
+        if (browser.connected) filters.focusSearch()
+        else connectPanel.takeFocus()
+    }
 
     onCombinationChanged: {
         results.active = false
@@ -28,6 +31,7 @@ FocusScope {
     }
 
     EmptyState {
+        id: connectPanel
         objectName: "connectPanel"
         anchors.fill: parent
         visible: !page.browser.connected
@@ -35,6 +39,8 @@ FocusScope {
         text: "Your live TV, movies, and series appear here."
         connect: true
         app: page.app
+        // Once connected, the search is where the user goes next.
+        onDialogClosed: page.focusSearch()
     }
 
     Item {

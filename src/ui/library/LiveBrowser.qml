@@ -10,7 +10,7 @@ Item {
     id: live
 
     required property var browser
-    readonly property string layout: LiveChannels.layout(width, height)
+    readonly property string layout: channels.layout(width, height)
     readonly property alias channels: channels
 
     objectName: "liveBrowser"
@@ -58,7 +58,7 @@ Item {
         objectName: "detailsPane"
         visible: live.layout === "pane"
         anchors { right: parent.right; top: parent.top; bottom: parent.bottom }
-        width: LiveChannels.paneWidth(live.width)
+        width: channels.paneWidth(live.width)
         contentHeight: details.height
         clip: true
         boundsBehavior: Flickable.StopAtBounds

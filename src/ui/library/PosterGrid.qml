@@ -12,7 +12,7 @@ GridView {
     required property var browser
     property bool shrinkWrap: false
 
-    readonly property int columns: browser.columnsAt(width)
+    readonly property int columns: browser.columns(width, browser.tvMode, browser.allPosters)
     readonly property int gap: 12
 
     objectName: "posterGrid"

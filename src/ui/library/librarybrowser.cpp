@@ -121,12 +121,12 @@ QString LibraryBrowser::emptyText() const {
                : QStringLiteral("Try another search or category.");
 }
 
-bool LibraryBrowser::listRowsAt(qreal height) const {
-    return offersViews() && (listView() || height < shortPage);
+bool LibraryBrowser::listRows(bool offersViews, bool listView, qreal height) {
+    return offersViews && (listView || height < shortPage);
 }
 
-int LibraryBrowser::columnsAt(qreal width) const {
-    return columns(width, m_app && m_app->tvMode(), m_allPosters);
+bool LibraryBrowser::tvMode() const {
+    return m_app && m_app->tvMode();
 }
 
 int LibraryBrowser::columns(qreal width, bool tvMode, bool allPosters) {

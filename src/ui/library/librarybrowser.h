@@ -32,6 +32,7 @@ class LibraryBrowser : public QObject {
     Q_PROPERTY(bool offersViews READ offersViews NOTIFY changed)
     Q_PROPERTY(bool listView READ listView NOTIFY changed)
     Q_PROPERTY(bool allPosters READ allPosters NOTIFY changed)
+    Q_PROPERTY(bool tvMode READ tvMode NOTIFY changed)
     Q_PROPERTY(bool filtered READ filtered NOTIFY changed)
     Q_PROPERTY(QString searchHint READ searchHint NOTIFY changed)
     Q_PROPERTY(QStringList sortLabels READ sortLabels NOTIFY changed)
@@ -71,6 +72,7 @@ public:
     [[nodiscard]] bool offersViews() const { return m_section >= 2 && m_section <= 4; }
     [[nodiscard]] bool listView() const { return current().listView; }
     [[nodiscard]] bool allPosters() const { return m_allPosters; }
+    [[nodiscard]] bool tvMode() const;
     // A search text or a category narrows the section.
     [[nodiscard]] bool filtered() const;
     [[nodiscard]] QString searchHint() const;
@@ -85,10 +87,10 @@ public:
     // The arrangement of the page by the space it has.
     Q_INVOKABLE static bool wideAt(qreal width) { return width >= widePage; }
     Q_INVOKABLE static bool stackedAt(qreal width) { return width < stackedFilters; }
-    Q_INVOKABLE bool listRowsAt(qreal height) const;
+    // List rows instead of the grid: asked for, or the page is too low for posters.
+    Q_INVOKABLE static bool listRows(bool offersViews, bool listView, qreal height);
     // The poster grid's columns for its width.
-    Q_INVOKABLE int columnsAt(qreal width) const;
-    [[nodiscard]] static int columns(qreal width, bool tvMode, bool allPosters);
+    Q_INVOKABLE static int columns(qreal width, bool tvMode, bool allPosters);
 
     Q_INVOKABLE void chooseSort(int index);
     Q_INVOKABLE void chooseCategory(int row);

@@ -35,6 +35,9 @@ Window {
         id: pages
         objectName: "pages"
         anchors.fill: parent
+
+        // What had the keyboard when a page went on top.
+        property Item returnFocus: null
         initialItem: HomeScreen {
             app: window.root.appState
             host: window.root
@@ -47,8 +50,12 @@ Window {
             Connections {
                 target: controller
                 function onCloseRequested() {
-                    pages.pop()
-                    pages.currentItem.forceActiveFocus()
+                    pages.pop(StackView.Immediate)
+                    // Back where the user was: the control that opened playback, if it is
+                    // still there.
+                    const back = pages.returnFocus
+                    if (back && back.visible) back.forceActiveFocus()
+                    else pages.currentItem.forceActiveFocus()
                     window.root.endPlayback(controller)
                 }
             }
@@ -58,6 +65,7 @@ Window {
     Connections {
         target: window.root
         function onPlaybackOpened(controller) {
+            pages.returnFocus = window.activeFocusItem
             pages.push(playbackPage, { controller: controller })
             pages.currentItem.forceActiveFocus()
         }

@@ -26,6 +26,9 @@ T.Button {
     font.weight: Font.DemiBold
 
     Accessible.name: text !== "" ? text : tip
+    // Return and Enter press a focused button as Space does: the keys of a remote's OK.
+    Keys.onReturnPressed: if (enabled) clicked()
+    Keys.onEnterPressed: if (enabled) clicked()
     T.ToolTip.visible: hovered && tip !== ""
     T.ToolTip.text: tip
     T.ToolTip.delay: Theme.tooltipDelay
