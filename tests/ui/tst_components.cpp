@@ -59,9 +59,70 @@ private:
     QList<bool> m_changes;
 };
 
+// Application states with a catalogue served on loopback, for the library pages.
+class LibraryFixture : public QObject {
+    Q_OBJECT
+
+public:
+    using QObject::QObject;
+
+    // A started state whose active playlist has `channels` live channels in two categories
+    // and `movies` movies in three.
+    Q_INVOKABLE jel::AppState *catalogue(int channels, int movies) {
+        QByteArray body = "#EXTM3U\n";
+        for (int i = 0; i < channels; ++i)
+            body += QStringLiteral("#EXTINF:-1 group-title=\"%1\",Channel %2\n"
+                                   "http://127.0.0.1/live/%2.ts\n")
+                        .arg(i % 2 ? QStringLiteral("News") : QStringLiteral("Sport"))
+                        .arg(i)
+                        .toUtf8();
+        for (int i = 0; i < movies; ++i)
+            body += QStringLiteral("#EXTINF:-1 group-title=\"Genre %1\",Movie %2\n"
+                                   "http://127.0.0.1/movie/%2.mp4\n")
+                        .arg(i % 3)
+                        .arg(i)
+                        .toUtf8();
+        const QString path = QStringLiteral("/list%1.m3u").arg(++m_lists);
+        jel::test::Response list;
+        list.body = body;
+        m_server.route(path, list);
+        auto &stores = m_stores.emplace_back(std::make_unique<jel::test::MemoryApp>());
+        stores->save({{QStringLiteral("Test list"),
+                       jel::SourceKind::m3u,
+                       m_server.base() + path,
+                       {},
+                       {},
+                       {}}});
+        auto *app = new jel::AppState(stores->stores(), this);
+        jel::test::finish(app->initialize());
+        return app;
+    }
+
+    // A started state with no playlist of its own.
+    Q_INVOKABLE jel::AppState *empty() {
+        auto &stores = m_stores.emplace_back(std::make_unique<jel::test::MemoryApp>());
+        auto *app = new jel::AppState(stores->stores(), this);
+        jel::test::finish(app->initialize());
+        return app;
+    }
+
+    // A playlist the add-playlist dialog can connect.
+    Q_INVOKABLE QString playlistAddress() {
+        jel::test::Response list;
+        list.body = "#EXTM3U\n#EXTINF:-1,Added\nhttp://127.0.0.1/added.ts\n";
+        m_server.route(QStringLiteral("/added.m3u"), list);
+        return m_server.base() + QStringLiteral("/added.m3u");
+    }
+
+private:
+    jel::test::FakeProvider m_server;
+    std::vector<std::unique_ptr<jel::test::MemoryApp>> m_stores;
+    int m_lists = 0;
+};
+
 // The interface's modules are linked in; the QML tests find them in the resources. Screens get
-// a started application state with nothing saved, as `testApp`, and playback screens come
-// from `playback`.
+// a started application state with nothing saved, as `testApp`; playback screens come from
+// `playback` and catalogues from `library`.
 class Setup : public QObject {
     Q_OBJECT
 
@@ -78,6 +139,8 @@ public Q_SLOTS:
         engine->rootContext()->setContextProperty(QStringLiteral("testApp"), app);
         engine->rootContext()->setContextProperty(QStringLiteral("playback"),
                                                   new PlaybackFixture(app, engine));
+        engine->rootContext()->setContextProperty(QStringLiteral("library"),
+                                                  new LibraryFixture(engine));
     }
 
 private:

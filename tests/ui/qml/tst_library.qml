@@ -1,0 +1,188 @@
+import QtQuick
+import QtQuick.Controls
+import QtTest
+import JelPlayer.Home
+
+Item {
+    id: root
+    width: 1200
+    height: 760
+
+    property var catalogue: library.catalogue(400, 3000)
+
+    HomeScreen {
+        id: screen
+        anchors.fill: parent
+        app: root.catalogue
+    }
+
+    TestCase {
+        name: "LibraryPage"
+        when: windowShown
+
+        function init() {
+            root.width = 1200
+            root.height = 760
+            screen.shell.resetFilters()
+            screen.shell.navigate(2)
+            screen.forceActiveFocus()
+        }
+
+        function shown(name) {
+            const item = findChild(screen, name)
+            return item !== null && item.visible
+        }
+
+        // The cards the grid has made, of all the items it shows.
+        function cards(grid) {
+            let made = 0
+            const children = grid.contentItem.children
+            for (let i = 0; i < children.length; ++i)
+                if (children[i].hasOwnProperty("favorite")) ++made
+            return made
+        }
+
+        function test_gridMakesOnlyVisibleCards() {
+            const grid = findChild(screen, "posterGrid")
+            verify(grid)
+            tryCompare(grid, "count", 3000)
+            waitForRendering(grid)
+            compare(grid.columns, Math.floor(grid.width / 175))
+            verify(cards(grid) > 0)
+            verify(cards(grid) <= grid.columns * 6, "made " + cards(grid))
+            compare(findChild(screen, "countText").text, "3000 titles")
+        }
+
+        function test_listToggleAndShortPages() {
+            const toggle = findChild(screen, "viewToggle")
+            compare(toggle.tip, "Show list")
+            mouseClick(toggle)
+            compare(screen.shell.library.listView, true)
+            tryVerify(() => shown("mediaRows"))
+            compare(toggle.tip, "Show poster grid")
+            mouseClick(toggle)
+            tryVerify(() => shown("posterGrid"))
+
+            root.height = 480 // the page itself is then lower than 420
+            tryVerify(() => shown("mediaRows"))
+            verify(shown("listViewLabel"))
+            verify(!shown("viewToggle"))
+            screen.shell.navigate(1)
+            verify(!shown("listViewLabel"))
+            verify(!shown("viewToggle"))
+        }
+
+        function test_resetFiltersShowsWithASearch() {
+            verify(!shown("resetFilters"))
+            const field = findChild(screen, "searchField")
+            field.forceActiveFocus()
+            keyClick(Qt.Key_7)
+            verify(shown("clearSearch"))
+            // Every number up to 2999 with a 7 in it.
+            tryCompare(findChild(screen, "countText"), "text", "813 titles")
+            verify(shown("resetFilters"))
+            mouseClick(findChild(screen, "resetFilters"))
+            compare(field.text, "")
+            compare(findChild(screen, "countText").text, "3000 titles")
+            verify(!shown("resetFilters"))
+        }
+
+        function test_sidebarOrChooserByWidth() {
+            verify(shown("categorySidebar"))
+            verify(!shown("categoryChooser"))
+            root.width = 900 // a compact rail and margins leave the page under 850
+            tryVerify(() => shown("categoryChooser"))
+            verify(!shown("categorySidebar"))
+            const chooser = findChild(screen, "categoryChooser")
+            compare(chooser.displayText, "All categories")
+            screen.shell.library.chooseCategory(2)
+            compare(chooser.displayText, "Genre 1 (1000)")
+            compare(findChild(screen, "countText").text, "1000 titles")
+        }
+
+        function test_liveLayoutByWidth() {
+            screen.shell.navigate(1)
+            tryVerify(() => shown("liveBrowser"))
+            verify(shown("detailsPane"))
+            verify(!shown("watchBar"))
+            compare(findChild(screen, "channelName").text, "Channel 0")
+            root.width = 700
+            tryVerify(() => shown("watchBar"))
+            verify(!shown("detailsPane"))
+        }
+
+        function test_scrollPositionPerCombination() {
+            const grid = findChild(screen, "posterGrid")
+            tryCompare(grid, "count", 3000)
+            grid.contentY = 2400
+            screen.shell.navigate(3)
+            screen.shell.navigate(2)
+            const again = findChild(screen, "posterGrid")
+            tryCompare(again, "contentY", 2400)
+            screen.shell.library.chooseSort(1) // a combination not seen before
+            tryCompare(findChild(screen, "posterGrid"), "contentY", 0)
+            screen.shell.library.chooseSort(0)
+            tryCompare(findChild(screen, "posterGrid"), "contentY", 2400)
+        }
+    }
+
+    // Without a playlist: the connect panel and the dialog it opens, shown over the other
+    // screen only for its own test.
+    Item {
+        id: empty
+        width: 1000
+        height: 700
+        visible: false
+
+        HomeScreen {
+            id: emptyScreen
+            anchors.fill: parent
+            app: library.empty()
+        }
+
+        TestCase {
+            name: "AddPlaylist"
+            when: windowShown
+
+            function cleanup() { empty.visible = false }
+
+            function test_connectPlaylistThroughTheDialog() {
+                empty.visible = true
+                emptyScreen.shell.navigate(1)
+                const button = findChild(emptyScreen, "connectPlaylist")
+                tryVerify(() => button && button.visible && button.activeFocus)
+                keyClick(Qt.Key_Space)
+                const dialog = findChild(Overlay.overlay, "addSourceDialog")
+                verify(dialog)
+                tryCompare(dialog, "opened", true)
+
+                // Every failing check at once, with the fields kept.
+                mouseClick(findChild(dialog, "kindSelector").children[0].children[1])
+                compare(dialog.form.xtream, true)
+                verify(findChild(dialog, "usernameField").visible)
+                mouseClick(findChild(dialog.footer, "connectButton"))
+                const errors = ["nameField", "addressField", "usernameField", "passwordField"]
+                for (const name of errors)
+                    compare(findChild(findChild(dialog, name), "errorText").visible, true, name)
+                verify(!findChild(findChild(dialog, "guideField"), "errorText").visible)
+                keyClick(Qt.Key_Escape) // not busy: Escape closes
+                tryVerify(() => findChild(Overlay.overlay, "addSourceDialog") === null)
+                tryVerify(() => button.activeFocus)
+
+                keyClick(Qt.Key_Space)
+                const second = findChild(Overlay.overlay, "addSourceDialog")
+                tryCompare(second, "opened", true)
+                second.form.name = "Added"
+                second.form.address = library.playlistAddress()
+                mouseClick(findChild(second.footer, "connectButton"))
+                compare(second.form.busy, true)
+                verify(findChild(second.footer, "busySpinner").visible)
+                keyClick(Qt.Key_Escape) // busy: stays
+                verify(second.visible)
+                tryCompare(emptyScreen.shell.library, "connected", true)
+                tryCompare(emptyScreen.shell.library.items, "count", 1)
+                tryVerify(() => findChild(Overlay.overlay, "addSourceDialog") === null)
+            }
+        }
+    }
+}
