@@ -30,7 +30,8 @@ struct Library {
 
     Library() {
         jel::test::Response playlist;
-        playlist.body = jel::bench::generatePlaylist(entries);
+        playlist.body =
+            jel::bench::onLoopback(jel::bench::generatePlaylist(entries), provider->base());
         provider->route(QStringLiteral("/big.m3u"), playlist);
         const QString url = provider->base() + "/big.m3u";
         provider->moveToThread(&thread);

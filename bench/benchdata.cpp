@@ -239,4 +239,10 @@ QHash<QString, QByteArray> generateAccount(int live, int movies, int series) {
     return answers;
 }
 
+QByteArray onLoopback(QByteArray playlist, const QString &base) {
+    const QByteArray local = base.toUtf8();
+    return playlist.replace("http://guide.example.net", local + "/guide")
+        .replace("http://img.example.net", local + "/img");
+}
+
 } // namespace jel::bench

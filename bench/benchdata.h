@@ -11,6 +11,10 @@ namespace jel::bench {
 // lines, single quotes and commas in titles, and about 1 % duplicated and non-http lines.
 [[nodiscard]] QByteArray generatePlaylist(int entries);
 
+// The playlist with the addresses a player fetches by itself (the guide and the artwork)
+// moved to `base`, a loopback server, so that loading and drawing it sends nothing further.
+[[nodiscard]] QByteArray onLoopback(QByteArray playlist, const QString &base);
+
 // A deterministic XMLTV guide of about `bytes` bytes: 1 000 channels, programmes with
 // entities, CDATA descriptions and titles in two languages.
 [[nodiscard]] QByteArray generateGuide(qsizetype bytes);

@@ -98,6 +98,19 @@ Item {
             screen.shell.library.chooseCategory(2)
             compare(chooser.displayText, "Genre 1 (1000)")
             compare(findChild(screen, "countText").text, "1000 titles")
+            // Chosen by the user, then changed by other means: it still shows what is stored.
+            chooser.forceActiveFocus()
+            keyClick(Qt.Key_Down)
+            compare(chooser.displayText, "Genre 2 (1000)")
+            compare(screen.shell.library.categoryIndex, 3)
+            mouseClick(findChild(screen, "resetFilters"))
+            compare(chooser.displayText, "All categories")
+            const sort = findChild(screen, "sortChooser")
+            sort.forceActiveFocus()
+            keyClick(Qt.Key_Down)
+            compare(screen.shell.library.sortIndex, 1)
+            screen.shell.navigate(3)
+            compare(sort.displayText, "Provider order")
         }
 
         function test_liveLayoutByWidth() {
