@@ -79,7 +79,8 @@ private Q_SLOTS:
     void sectionsAndTheirCategories() {
         Fixture f;
         LibraryIndex index;
-        QCOMPARE(f.names(index.base(*f.app, 1)), (QStringList{"BBC News", "Cartoons", "World News"}));
+        QCOMPARE(f.names(index.base(*f.app, 1)),
+                 (QStringList{"BBC News", "Cartoons", "World News"}));
         QCOMPARE(f.names(index.base(*f.app, 2)),
                  (QStringList{"The Matrix", "Amélie", "matrix reloaded", "Zorro"}));
         QCOMPARE(f.names(index.base(*f.app, 3)), QStringList{"Dark"});

@@ -175,8 +175,8 @@ private Q_SLOTS:
     // The whole-catalogue orders agree with sorting directly, with repeated names in any case
     // and fields often missing.
     void sortOrdersAgreeWithSorting() {
-        const QList<QByteArray> names{"b", "A", "a", "c", "B", "", "\xC3\xA9t\xC3\xA9",
-                                      "\xC3\x89T\xC3\x89"};
+        const QList<QByteArray> names{
+            "b", "A", "a", "c", "B", "", "\xC3\xA9t\xC3\xA9", "\xC3\x89T\xC3\x89"};
         QList<MediaItem> entries;
         for (int i = 0; i < 300; ++i) {
             const int n = (i * 7919) % 97;
