@@ -43,6 +43,7 @@ void LibraryIndex::follow(const AppState &app) {
     m_groups.clear();
     m_visibleKey.reset();
     m_visible.clear();
+    m_favoritesFor.reset();
     m_orders = {};
 }
 
@@ -59,8 +60,15 @@ const SortOrders *LibraryIndex::readyOrders() const {
 Rows LibraryIndex::collect(const AppState &app, int section) {
     const QList<MediaItem> &items = *app.items();
     const std::optional<ContentKind> kind = sectionKind(section);
+    // Favourites are looked for by digest, which needs no text made per item.
+    std::vector<Digest> favorites;
+    if (section == favoritesSection)
+        for (const QString &id : app.favorites())
+            if (const auto digest = digestFromHex(id)) favorites.push_back(*digest);
+    std::sort(favorites.begin(), favorites.end());
     const auto belongs = [&](const MediaItem &item) {
-        if (section == favoritesSection) return app.isFavorite(item.id());
+        if (section == favoritesSection)
+            return std::binary_search(favorites.cbegin(), favorites.cend(), item.digest());
         return !kind || item.kind() == *kind;
     };
     Rows rows;
@@ -88,7 +96,13 @@ LibraryIndex::Groups LibraryIndex::count(const QList<MediaItem> &items, const Ro
 const Rows &LibraryIndex::base(const AppState &app, int section) {
     follow(app);
     if (section == favoritesSection) {
-        m_favorites = collect(app, section);
+        // The same favourites of the same catalogue give the same list.
+        const quint64 marks = fingerprint(app.favorites());
+        if (m_favoritesFor != marks) {
+            m_favorites = collect(app, section);
+            m_favoriteGroups = count(*app.items(), m_favorites);
+            m_favoritesFor = marks;
+        }
         return m_favorites;
     }
     auto found = m_base.find(section);
@@ -98,10 +112,7 @@ const Rows &LibraryIndex::base(const AppState &app, int section) {
 
 const LibraryIndex::Groups &LibraryIndex::groups(const AppState &app, int section) {
     const Rows &rows = base(app, section);
-    if (section == favoritesSection) {
-        m_favoriteGroups = count(*app.items(), rows);
-        return m_favoriteGroups;
-    }
+    if (section == favoritesSection) return m_favoriteGroups;
     auto found = m_groups.find(section);
     if (found == m_groups.end()) found = m_groups.emplace(section, count(*app.items(), rows)).first;
     return found->second;

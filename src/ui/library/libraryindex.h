@@ -22,7 +22,8 @@ class AppState;
 using Rows = std::vector<qint32>;
 
 // The library's lists for the home screen: each section's items and category counts, built
-// once per catalogue (favourites every time, since they change without the catalogue), and
+// once per catalogue (favourites whenever they change, which they do without the catalogue),
+// and
 // the visible list of the last combination of section, category, search and sort asked for.
 // Sorting a large catalogue takes far longer than a frame, so every order is worked out once
 // per catalogue in the background; until then a sort is done on the spot.
@@ -83,6 +84,7 @@ private:
     std::map<int, Groups> m_groups;
     Rows m_favorites;
     Groups m_favoriteGroups;
+    std::optional<quint64> m_favoritesFor; // the fingerprint of the favourites listed
     QFuture<std::shared_ptr<const SortOrders>> m_orders;
     std::optional<Key> m_visibleKey;
     Rows m_visible;
