@@ -10,11 +10,14 @@ namespace jel::test {
 namespace {
 
 QCoro::Task<> settle(const MemoryStoreBehaviour &behaviour, const QString &key,
-                     const QVariant &value, QList<std::pair<QString, QVariant>> &writes) {
+                     const QVariant &value, QList<std::pair<QString, QVariant>> &writes,
+                     int &pending) {
     QTimer timer;
     timer.setSingleShot(true);
     timer.start(behaviour.writeDelay(key, value));
+    ++pending;
     co_await timer;
+    --pending;
     writes.append({key, value});
     if (behaviour.failWrite(key, value)) throw StoreError("the write failed");
 }
@@ -27,7 +30,7 @@ QCoro::Task<QVariant> MemoryPreferenceStore::read(QString key) {
 }
 
 QCoro::Task<> MemoryPreferenceStore::write(QString key, QVariant value) {
-    co_await settle(behaviour, key, value, writes);
+    co_await settle(behaviour, key, value, writes, pending);
     values.insert(key, value);
 }
 
@@ -39,7 +42,7 @@ QCoro::Task<std::optional<QString>> MemorySecretStore::read(QString key) {
 }
 
 QCoro::Task<> MemorySecretStore::write(QString key, QString value) {
-    co_await settle(behaviour, key, value, writes);
+    co_await settle(behaviour, key, value, writes, pending);
     values.insert(key, value);
 }
 

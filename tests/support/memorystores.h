@@ -29,6 +29,7 @@ class MemoryPreferenceStore final : public PreferenceStore {
 public:
     QHash<QString, QVariant> values;
     QList<std::pair<QString, QVariant>> writes; // completed writes, failed ones included
+    int pending = 0;                            // writes begun and not yet ended
     MemoryStoreBehaviour behaviour;
 
     QCoro::Task<QVariant> read(QString key) override;
@@ -39,6 +40,7 @@ class MemorySecretStore final : public SecretStore {
 public:
     QHash<QString, QString> values;
     QList<std::pair<QString, QVariant>> writes;
+    int pending = 0;
     MemoryStoreBehaviour behaviour;
 
     QCoro::Task<std::optional<QString>> read(QString key) override;

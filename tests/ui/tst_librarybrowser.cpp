@@ -96,6 +96,11 @@ struct Library {
         browser.setHost(&host);
     }
 
+    // Saves that favourite toggles started end before the state goes.
+    ~Library() {
+        QTest::qWaitFor([this] { return stores.preferences->pending == 0; });
+    }
+
     // Stores a search at once, as when typing pauses.
     void search(const QString &text) {
         shell.filter().query = text;
