@@ -177,11 +177,18 @@ void LibraryBrowser::open(const MediaItem &item) {
 
 QList<MediaItem> LibraryBrowser::lineup(const MediaItem &item) {
     if (item.kind() != ContentKind::live || !m_app) return {item};
-    // The home page's channels are the whole catalogue's, in its order.
-    const QList<MediaItem> from = hasLibrary() ? m_items.items() : *m_app->items();
     QList<MediaItem> channels;
-    std::copy_if(from.cbegin(), from.cend(), std::back_inserter(channels),
-                 [](const MediaItem &entry) { return entry.kind() == ContentKind::live; });
+    const auto keepLive = [&](const MediaItem &entry) {
+        if (entry.kind() == ContentKind::live) channels.append(entry);
+    };
+    if (hasLibrary()) {
+        for (int row = 0; row < m_items.count(); ++row)
+            keepLive(m_items.at(row));
+    } else {
+        // The home page's channels are the whole catalogue's, in its order.
+        for (const MediaItem &entry : *m_app->items())
+            keepLive(entry);
+    }
     return channels;
 }
 

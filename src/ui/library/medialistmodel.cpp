@@ -16,14 +16,6 @@ void MediaListModel::reset(MediaList catalogue, Rows rows) {
     if (counted) Q_EMIT countChanged();
 }
 
-QList<MediaItem> MediaListModel::items() const {
-    QList<MediaItem> out;
-    out.reserve(count());
-    for (const qint32 row : m_rows)
-        out.append((*m_catalogue)[row]);
-    return out;
-}
-
 void MediaListModel::refresh() {
     if (m_rows.empty()) return;
     Q_EMIT dataChanged(index(0), index(count() - 1),

@@ -46,7 +46,6 @@ public:
 
     [[nodiscard]] const MediaItem &at(int row) const { return (*m_catalogue)[m_rows[size_t(row)]]; }
     [[nodiscard]] int count() const { return int(m_rows.size()); }
-    [[nodiscard]] QList<MediaItem> items() const;
 
     [[nodiscard]] int rowCount(const QModelIndex &parent = {}) const override;
     [[nodiscard]] QVariant data(const QModelIndex &index, int role) const override;
