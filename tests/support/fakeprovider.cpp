@@ -46,9 +46,9 @@ Response FakeAccount::json(const QByteArray &body) {
     return response;
 }
 
-FakeProvider::FakeProvider()
+FakeProvider::FakeProvider(quint16 port)
     : m_server(new QTcpServer(this)) {
-    m_server->listen(QHostAddress::LocalHost);
+    m_server->listen(QHostAddress::LocalHost, port);
     connect(m_server, &QTcpServer::newConnection, this, [this] {
         while (QTcpSocket *socket = m_server->nextPendingConnection())
             serve(socket);

@@ -79,7 +79,9 @@ class FakeProvider : public QObject {
 public:
     using Handler = std::function<Response(const Request &)>;
 
-    FakeProvider();
+    // Listens on `port` of 127.0.0.1; 0 picks a free one.
+    explicit FakeProvider(quint16 port = 0);
+    [[nodiscard]] bool listening() const { return m_server->isListening(); }
     void route(const QString &path, Handler handler) { m_routes.insert(path, std::move(handler)); }
     void route(const QString &path, Response response);
     // Serves `account` under `base` ("/panel" gives /panel/player_api.php, /panel/get.php …).

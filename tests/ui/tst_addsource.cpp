@@ -71,7 +71,7 @@ private Q_SLOTS:
         QTest::addColumn<QString>("guide");
         QTest::addColumn<QStringList>("errors");
 
-        const QString ok = QStringLiteral("https://example.com/list.m3u");
+        const QString ok = QStringLiteral("{server}/list.m3u"); // the test's own server
         QTest::newRow("all empty, m3u")
             << false << ""
             << ""
@@ -94,7 +94,7 @@ private Q_SLOTS:
                                                           << "   "
                                                           << "" << QStringList{"", "", "", "", ""};
         QTest::newRow("not http") << false << "A"
-                                  << "ftp://example.com/x"
+                                  << "ftp://127.0.0.1/x"
                                   << ""
                                   << ""
                                   << "" << QStringList{"", invalid, "", "", ""};
@@ -115,6 +115,7 @@ private Q_SLOTS:
         QFETCH(QString, guide);
         QFETCH(QStringList, errors);
         Setup s;
+        address.replace(QStringLiteral("{server}"), s.server.base());
         // A guide check failing on an address that would load keeps it from loading.
         s.fill(xtream, name, address, username, password, guide);
         const bool valid = errors == QStringList{"", "", "", "", ""};
@@ -124,7 +125,9 @@ private Q_SLOTS:
         QCOMPARE(s.form.busy(), valid);
         for (const QString &error : errors)
             QVERIFY(!error.endsWith(u'.'));
-        if (valid) QTRY_VERIFY(!s.form.busy());
+        QTRY_VERIFY(!s.form.busy());
+        // Only a submission that passes every check reaches the network.
+        QCOMPARE(!s.server.requests().isEmpty(), valid);
     }
 
     void theAddressLabelFollowsTheKind() {

@@ -329,15 +329,21 @@ private Q_SLOTS:
     }
 
     void defaultPortAndHostCase() {
-        // Recognised as the same origin, so a request is made; nothing listens there, which
-        // shows as a connection failure rather than the empty details.
-        ProviderService service;
-        service.connectTimeout = std::chrono::milliseconds(2000);
-        const auto outcome = test::finish(service.movieDetails(
+        // The playlist names the host in capitals and no port; the movie names port 80. They
+        // are one origin, so the account on port 80 is asked, which the test serves itself.
+        FakeProvider provider(80);
+        if (!provider.listening()) QSKIP("Port 80 of 127.0.0.1 is in use or needs privileges");
+        FakeAccount fake;
+        fake.username = QStringLiteral("u");
+        fake.password = QStringLiteral("p");
+        fake.answers.insert(QStringLiteral("get_vod_info:7"), info("Heat"));
+        provider.serveAccount(fake);
+        const auto outcome = test::finish(ProviderService().movieDetails(
             m3u(QStringLiteral("http://LOCALHOST/get.php?username=u&password=p")),
             item(ContentKind::movie, "http://localhost:80/movie/u/p/7.mkv")));
-        QVERIFY(!outcome.error.isEmpty());
-        QVERIFY(!outcome.formatError);
+        QCOMPARE(outcome.error, QString());
+        QCOMPARE(outcome.value.plot, QStringLiteral("Heat"));
+        QCOMPARE(vodRequests(provider), 1);
     }
 
     void badM3uAddress() {
