@@ -175,18 +175,25 @@ void FakeProvider::answer(QTcpSocket *socket, const Response &response) {
                 QByteArray::number(response.declaredLength.value_or(response.body.size())) + "\r\n";
     socket->write(head + "\r\n");
 
-    const bool stalls = response.stallAfterBytes >= 0;
-    const QByteArray body = stalls ? response.body.left(response.stallAfterBytes) : response.body;
-    if (response.chunked) {
-        for (qsizetype i = 0; i < body.size(); i += response.chunkSize) {
-            const QByteArray chunk = body.mid(i, response.chunkSize);
-            socket->write(QByteArray::number(chunk.size(), 16) + "\r\n" + chunk + "\r\n");
+    const bool stalls =
+        response.stallAfterBytes >= 0 && !(response.resume && response.resume->isOpen());
+    const auto send = [socket, response](const QByteArray &body, bool last) {
+        if (response.chunked) {
+            for (qsizetype i = 0; i < body.size(); i += response.chunkSize) {
+                const QByteArray chunk = body.mid(i, response.chunkSize);
+                socket->write(QByteArray::number(chunk.size(), 16) + "\r\n" + chunk + "\r\n");
+            }
+            if (last) socket->write("0\r\n\r\n");
+        } else {
+            socket->write(body);
         }
-        if (!stalls) socket->write("0\r\n\r\n");
-    } else {
-        socket->write(body);
-    }
-    if (!stalls || response.closeAfterStall) socket->disconnectFromHost();
+        if (last || response.closeAfterStall) socket->disconnectFromHost();
+    };
+    if (!stalls) return send(response.body, true);
+    send(response.body.left(response.stallAfterBytes), false);
+    if (response.resume && !response.closeAfterStall)
+        connect(response.resume.get(), &Gate::opened, socket,
+                [send, rest = response.body.mid(response.stallAfterBytes)] { send(rest, true); });
 }
 
 UnansweredPort::UnansweredPort() {

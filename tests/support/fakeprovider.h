@@ -54,6 +54,7 @@ struct Response {
     bool stallBeforeHeaders = false; // accept the request, then send nothing
     qint64 stallAfterBytes = -1;     // stop sending after this many body bytes; -1 = never
     bool closeAfterStall = false;    // close the connection where the body stalls
+    std::shared_ptr<Gate> resume;    // once open, a stalled body goes on to its end
 };
 
 // A provider account: what its player API answers per action, its get.php playlist and its

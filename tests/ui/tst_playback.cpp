@@ -6,8 +6,12 @@
 #include "state/appstate.h"
 #include "testmedia.h"
 
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QSignalSpy>
+#include <QTemporaryDir>
 #include <QTest>
+#include <mpv/client.h>
 
 using namespace jel;
 using namespace std::chrono_literals;
@@ -15,6 +19,17 @@ using namespace std::chrono_literals;
 namespace {
 
 constexpr qint64 second = 1'000'000;
+
+// An engine property, read straight from the engine.
+QByteArray engineProperty(const PlaybackController &screen, const char *name) {
+    char *value = mpv_get_property_string(screen.player()->engine().get(), name);
+    const QByteArray text(value);
+    mpv_free(value);
+    return text;
+}
+void setEngine(const PlaybackController &screen, const char *name, const char *value) {
+    mpv_set_property_string(screen.player()->engine().get(), name, value);
+}
 
 // Media on a loopback server, an application state over memory stores, and screens opened on
 // them with a player that draws and sounds nothing.
@@ -25,17 +40,20 @@ struct Fixture {
     bool windowFullScreen = false;
     QList<bool> fullScreenChanges;
 
-    Fixture() {
+    // `start`: initialise the state at once; otherwise the test seeds its stores and calls
+    // start() itself.
+    explicit Fixture(bool start = true) {
         // Matroska, where the tracks keep their titles.
         server.serveMedia(QStringLiteral("/movie.mkv"),
                           test::TestMedia::movie(60, test::TestMedia::Container::Matroska),
                           "video/x-matroska");
-        for (const QString channel :
+        for (const QString &channel :
              {QStringLiteral("one"), QStringLiteral("two"), QStringLiteral("three")})
             server.serveMedia(QStringLiteral("/live/%1.ts").arg(channel),
                               test::TestMedia::channel(10));
-        test::finish(app.initialize());
+        if (start) this->start();
     }
+    void start() { test::finish(app.initialize()); }
 
     [[nodiscard]] MediaItem movie(HttpHeaders headers = {}) const {
         return test::mediaItem(QStringLiteral("Test movie"), server.base() + "/movie.mkv",
@@ -50,12 +68,20 @@ struct Fixture {
     }
 
     std::unique_ptr<PlaybackController> open(const MediaItem &first, QList<MediaItem> lineup = {},
-                                             bool resume = true) {
+                                             bool resume = true,
+                                             const QString &audio = QStringLiteral("null")) {
         if (lineup.isEmpty()) lineup = {first};
         return std::make_unique<PlaybackController>(
             PlaybackController::Opening{&app, first, lineup, resume},
-            MpvPlayer::Options{QStringLiteral("null"), QStringLiteral("null")},
+            MpvPlayer::Options{QStringLiteral("null"), audio},
             std::make_unique<test::FakeFullScreen>(&windowFullScreen, &fullScreenChanges));
+    }
+    // Opens `first` with the engine paused, so the position moves only when the test seeks.
+    std::unique_ptr<PlaybackController> openPaused(const MediaItem &first, bool resume = true) {
+        auto screen = open(first, {}, resume);
+        // The screen's first load waits for the engine's reply to a stop, so this comes first.
+        setEngine(*screen, "pause", "yes");
+        return screen;
     }
 
     // The progress entries written to the store so far.
@@ -67,11 +93,30 @@ struct Fixture {
     [[nodiscard]] qint64 savedSeconds(const MediaItem &saved) const {
         return app.progress().value(saved.id()).seconds;
     }
+    // The seconds of `saved` in each progress write, in the order written.
+    [[nodiscard]] QList<qint64> savedHistory(const MediaItem &saved) const {
+        QList<qint64> history;
+        for (const auto &[key, value] : stores.preferences->writes)
+            if (key == u"progress")
+                history.append(QJsonDocument::fromJson(value.toString().toUtf8())
+                                   .object()
+                                   .value(saved.id())
+                                   .toObject()
+                                   .value(QStringLiteral("seconds"))
+                                   .toInteger());
+        return history;
+    }
     [[nodiscard]] int requestsFor(const QString &path) const {
         return int(std::count_if(server.requests().cbegin(), server.requests().cend(),
                                  [&path](const test::Request &r) { return r.path == path; }));
     }
 };
+
+// Waits until the engine has carried out every request the screen sent it so far: its
+// requests run in the order sent, so the reply to a later one comes after them.
+void settle(PlaybackController &screen) {
+    test::finish(screen.player()->setVolume(screen.player()->volume()));
+}
 
 // Waits until the screen has opened its item and the engine knows its length.
 bool started(const PlaybackController &screen) {
@@ -80,13 +125,6 @@ bool started(const PlaybackController &screen) {
 
 bool at(const PlaybackController &screen, qint64 seconds) {
     return QTest::qWaitFor([&] { return screen.position() / second == seconds; }, 10000);
-}
-
-// Stops the clock: paused, the position only moves when the test seeks.
-bool paused(PlaybackController &screen) {
-    if (!QTest::qWaitFor([&] { return screen.playing(); }, 10000)) return false;
-    screen.playOrPause();
-    return QTest::qWaitFor([&] { return !screen.playing(); }, 10000);
 }
 
 } // namespace
@@ -162,18 +200,24 @@ private Q_SLOTS:
         Fixture f;
         MpvPlayer player({QStringLiteral("libmpv"), QStringLiteral("null")});
         bool loaded = false;
-        [](MpvPlayer *player, QString url, bool *loaded) -> QCoro::Task<> {
+        QString failure;
+        [](MpvPlayer *player, QString url, bool *loaded, QString *failure) -> QCoro::Task<> {
             try {
                 co_await player->open(url, {});
-            } catch (...) {
+            } catch (const PlayerError &error) {
+                *failure = QString::fromUtf8(error.what());
             }
             *loaded = true;
-        }(&player, f.server.base() + "/movie.mkv", &loaded);
-        QTest::qWait(300);
+        }(&player, f.server.base() + "/movie.mkv", &loaded, &failure);
+        // Held: an engine round trip later, nothing has been asked for.
+        test::finish(player.setVolume(50));
         QVERIFY(!loaded);
         QCOMPARE(f.requestsFor(QStringLiteral("/movie.mkv")), 0);
         player.rendererReady();
         QVERIFY(QTest::qWaitFor([&] { return loaded; }, 10000));
+        QCOMPARE(failure, QString());
+        QVERIFY(QTest::qWaitFor([&] { return f.requestsFor(QStringLiteral("/movie.mkv")) > 0; },
+                                10000));
     }
 
     void resume_data() {
@@ -211,17 +255,26 @@ private Q_SLOTS:
         if (stored > 0)
             test::finish(
                 f.app.record(movie, std::chrono::seconds(stored), std::chrono::seconds(duration)));
-        auto screen = f.open(movie, {}, resume);
+        auto screen = f.openPaused(movie, resume);
         QVERIFY(started(*screen));
-        QVERIFY(paused(*screen));
+        // The resume seek, if any, is asked for with the length; once the engine has carried
+        // it out, its position is final.
+        settle(*screen);
+        QCOMPARE(qint64(engineProperty(*screen, "time-pos").toDouble()), position);
         QVERIFY(at(*screen, position));
         QCOMPARE(screen->resumeAt().value_or(-second) / second, resumeAt);
     }
 
     void liveIsNeverResumed() {
-        Fixture f;
+        // `record` stores nothing for live items, so the position is in the store before start.
+        Fixture f(false);
         const MediaItem channel = f.channel(QStringLiteral("one"));
-        f.app.record(channel, 20s, 0s); // ignored for live items
+        const WatchProgress stored{20, 0, QDateTime::currentDateTime()};
+        f.stores.preferences->values.insert(
+            QStringLiteral("progress"),
+            QString::fromUtf8("{\"" + channel.id().toUtf8() + "\":" + stored.toJson() + '}'));
+        f.start();
+        QCOMPARE(f.savedSeconds(channel), 20);
         auto screen = f.open(channel, f.channels());
         QVERIFY(QTest::qWaitFor([&] { return !screen->opening(); }, 10000));
         QVERIFY(!screen->resumeAt());
@@ -232,10 +285,8 @@ private Q_SLOTS:
     void savesEveryFifteenSeconds() {
         Fixture f;
         const MediaItem movie = f.movie();
-        auto screen = f.open(movie);
+        auto screen = f.openPaused(movie);
         QVERIFY(started(*screen));
-        QVERIFY(paused(*screen));
-        const int before = f.progressWrites();
         const auto seekTo = [&](int target) {
             screen->seekTo(target);
             return at(*screen, target);
@@ -251,25 +302,44 @@ private Q_SLOTS:
         // A seek back by 15 seconds or more saves at once.
         QVERIFY(seekTo(20));
         QVERIFY(QTest::qWaitFor([&] { return f.savedSeconds(movie) == 20; }, 5000));
-        // One write per save, no more: 14, 29, 44 and 20.
-        QVERIFY(QTest::qWaitFor([&] { return f.progressWrites() - before == 4; }, 5000));
-        QTest::qWait(100);
-        QCOMPARE(f.progressWrites() - before, 4);
+        // One write per save, no more: 14, 29, 44 and 20, then the one of closing, which the
+        // store writes after every save started before it.
+        screen.reset();
+        QVERIFY(QTest::qWaitFor([&] { return f.savedHistory(movie).size() >= 5; }, 5000));
+        QCOMPARE(f.savedHistory(movie), (QList<qint64>{14, 29, 44, 20, 20}));
     }
 
     void retrySavesFirstAndResumes() {
         Fixture f;
         const MediaItem movie = f.movie();
-        auto screen = f.open(movie);
+        auto screen = f.openPaused(movie);
         QVERIFY(started(*screen));
-        QVERIFY(paused(*screen));
-        screen->seekTo(25);
-        QVERIFY(at(*screen, 25));
+        // 14 is saved on the way; 25 is too close to it for a periodic save.
+        for (const int target : {14, 25}) {
+            screen->seekTo(target);
+            QVERIFY(at(*screen, target));
+        }
+        QVERIFY(QTest::qWaitFor([&] { return f.stores.preferences->pending == 0; }, 5000));
+        QCOMPARE(f.savedSeconds(movie), 14);
+
+        // A slow store: the media is asked for again only once the save has ended.
+        f.stores.preferences->behaviour.writeDelay = [](const QString &, const QVariant &) {
+            return 150ms;
+        };
+        int requestsWhenSaved = -1;
+        f.stores.preferences->behaviour.failWrite = [&](const QString &key, const QVariant &) {
+            if (key == u"progress") requestsWhenSaved = f.requestsFor(QStringLiteral("/movie.mkv"));
+            return false; // runs as each write ends; fails none
+        };
+        const int requestsBefore = f.requestsFor(QStringLiteral("/movie.mkv"));
         screen->retry();
         QVERIFY(screen->opening());
-        QCOMPARE(f.savedSeconds(movie), 25); // saved before anything else
         QVERIFY(started(*screen));
-        QVERIFY(QTest::qWaitFor([&] { return screen->position() / second >= 25; }, 10000));
+        QCOMPARE(f.savedSeconds(movie), 25);
+        QCOMPARE(requestsWhenSaved, requestsBefore);
+        QVERIFY(f.requestsFor(QStringLiteral("/movie.mkv")) > requestsBefore);
+        QCOMPARE(screen->resumeAt(), std::nullopt); // sought, once the length was known
+        QVERIFY(at(*screen, 25));
     }
 
     void anEngineErrorStaysUntilTheNextOpen() {
@@ -282,7 +352,11 @@ private Q_SLOTS:
         QVERIFY(QTest::qWaitFor([&] { return screen->failure() == notice; }, 10000));
         QVERIFY(QTest::qWaitFor([&] { return !screen->opening(); }, 10000));
         QVERIFY(!screen->busy());
-        QTest::qWait(200);
+        // It stays once the engine has given up on the media, and through later reports.
+        QVERIFY(QTest::qWaitFor([&] { return engineProperty(*screen, "idle-active") == "yes"; },
+                                10000));
+        screen->setVolume(50);
+        QVERIFY(QTest::qWaitFor([&] { return screen->volume() == 50; }, 5000));
         QCOMPARE(screen->failure(), notice);
         // The next open clears it, and the engine sets it again.
         QStringList failures;
@@ -292,6 +366,104 @@ private Q_SLOTS:
         QVERIFY(QTest::qWaitFor([&] { return !screen->opening() && screen->failure() == notice; },
                                 10000));
         QVERIFY(failures.contains(QString()));
+    }
+
+    void choosingTracks() {
+        Fixture f;
+        auto screen = f.openPaused(f.movie());
+        QVERIFY(started(*screen));
+        QVERIFY(QTest::qWaitFor([&] { return screen->trackOptions(true).size() == 4; }, 10000));
+        const auto idOf = [&](bool subtitles, const QString &label) {
+            for (const QVariant &option : screen->trackOptions(subtitles))
+                if (option.toMap().value(QStringLiteral("label")) == label)
+                    return option.toMap().value(QStringLiteral("id")).toString();
+            return QString();
+        };
+        const auto chosen = [&](bool subtitles, const QString &label) {
+            const QString id = idOf(subtitles, label);
+            screen->chooseTrack(subtitles, id);
+            return QTest::qWaitFor(
+                [&] { return engineProperty(*screen, subtitles ? "sid" : "aid") == id; }, 5000);
+        };
+        QVERIFY(chosen(false, QStringLiteral("fra")));
+        QVERIFY(chosen(false, QStringLiteral("English")));
+        QVERIFY(chosen(true, QStringLiteral("Off")));
+        QCOMPARE(idOf(true, QStringLiteral("Off")), QStringLiteral("no"));
+        QVERIFY(chosen(true, QStringLiteral("English CC")));
+        QVERIFY(chosen(true, QStringLiteral("Off")));
+    }
+
+    void aStallShowsTheSpinnerUntilDataFlows() {
+        Fixture f;
+        const QByteArray media = test::TestMedia::movie(20, test::TestMedia::Container::Matroska);
+        auto flowing = std::make_shared<test::Gate>();
+        test::Response stalling;
+        stalling.body = media;
+        stalling.contentType = "video/x-matroska";
+        stalling.stallAfterBytes = media.size() / 4; // some 2 seconds of pictures
+        stalling.resume = flowing;
+        f.server.route(QStringLiteral("/stalling.mkv"), stalling);
+        auto screen = f.open(test::mediaItem(QStringLiteral("Stalling"),
+                                             f.server.base() + "/stalling.mkv", ContentKind::movie));
+        QVERIFY(QTest::qWaitFor([&] { return screen->position() >= second; }, 10000));
+        QVERIFY(QTest::qWaitFor([&] { return screen->busy(); }, 10000));
+        QVERIFY(screen->buffering());
+        QCOMPARE(screen->failure(), QString());
+        const qint64 stalledAt = screen->position();
+        flowing->open();
+        QVERIFY(QTest::qWaitFor([&] { return !screen->busy(); }, 10000));
+        QVERIFY(QTest::qWaitFor([&] { return screen->position() > stalledAt; }, 10000));
+        QCOMPARE(screen->failure(), QString());
+    }
+
+    void anEngineErrorThatIsNoFailureRaisesNothing() {
+        // A sound output that cannot open: the engine logs an error, then plays without sound.
+        Fixture f;
+        QTemporaryDir folder;
+        auto screen = f.open(f.movie(), {}, true, QStringLiteral("pcm"));
+        setEngine(*screen, "ao-pcm-file", qPrintable(folder.filePath(QStringLiteral("no/x.wav"))));
+        // The engine's log, read on a client of the test's own.
+        const std::unique_ptr<mpv_handle, void (*)(mpv_handle *)> watcher(
+            mpv_create_client(screen->player()->engine().get(), "watcher"), mpv_destroy);
+        mpv_request_log_messages(watcher.get(), "error");
+        QByteArray line;
+        QVERIFY(QTest::qWaitFor(
+            [&] {
+                while (const mpv_event *event = mpv_wait_event(watcher.get(), 0)) {
+                    if (event->event_id == MPV_EVENT_NONE) break;
+                    if (event->event_id != MPV_EVENT_LOG_MESSAGE) continue;
+                    const auto *message = static_cast<mpv_event_log_message *>(event->data);
+                    if (qstrcmp(message->prefix, "ao/pcm") == 0) line = message->text;
+                }
+                return !line.isEmpty();
+            },
+            10000));
+        QVERIFY(QTest::qWaitFor([&] { return screen->position() >= 2 * second; }, 10000));
+        QVERIFY(screen->playing());
+        QCOMPARE(screen->failure(), QString());
+    }
+
+    void theHeartSavesTheFavorite() {
+        Fixture f;
+        const MediaItem movie = f.movie();
+        auto screen = f.openPaused(movie);
+        QVERIFY(started(*screen));
+        settle(*screen);
+        QList<bool> shown; // what the heart shows each time the screen asks for a redraw
+        connect(screen.get(), &PlaybackController::changed, screen.get(),
+                [&] { shown.append(screen->favorite()); });
+        const auto saved = [&] {
+            return f.stores.preferences->values.value(QStringLiteral("favorites"))
+                .toStringList()
+                .contains(movie.id());
+        };
+        QVERIFY(!screen->favorite());
+        screen->toggleFavorite();
+        QVERIFY(QTest::qWaitFor([&] { return saved() && shown.endsWith(true); }, 5000));
+        QVERIFY(f.app.isFavorite(movie.id()));
+        screen->toggleFavorite();
+        QVERIFY(QTest::qWaitFor([&] { return !saved() && shown.endsWith(false); }, 5000));
+        QVERIFY(!screen->favorite());
     }
 
     void stepsThroughTheLineup() {
@@ -326,9 +498,8 @@ private Q_SLOTS:
 
     void skipSeeksTenSeconds() {
         Fixture f;
-        auto screen = f.open(f.movie());
+        auto screen = f.openPaused(f.movie());
         QVERIFY(started(*screen));
-        QVERIFY(paused(*screen));
         screen->seekTo(6);
         QVERIFY(at(*screen, 6));
         test::finish(screen->skip(-1));
@@ -402,9 +573,8 @@ private Q_SLOTS:
     void closingSavesTheProgress() {
         Fixture f;
         const MediaItem movie = f.movie();
-        auto screen = f.open(movie);
+        auto screen = f.openPaused(movie);
         QVERIFY(started(*screen));
-        QVERIFY(paused(*screen));
         screen->seekTo(12);
         QVERIFY(at(*screen, 12));
         screen.reset();
@@ -415,13 +585,18 @@ private Q_SLOTS:
         Fixture f;
         auto screen = f.open(f.movie());
         QVERIFY(QTest::qWaitFor([&] { return screen->playing(); }, 10000));
+        // After each change, the engine has carried out whatever the screen asked of it.
         screen->applicationStateChanged(Qt::ApplicationHidden);
-        QTest::qWait(200);
+        settle(*screen);
+        QCOMPARE(engineProperty(*screen, "pause"), QByteArray("no"));
         QVERIFY(screen->playing());
         screen->applicationStateChanged(Qt::ApplicationSuspended);
+        settle(*screen);
+        QCOMPARE(engineProperty(*screen, "pause"), QByteArray("yes"));
         QVERIFY(QTest::qWaitFor([&] { return !screen->playing(); }, 5000));
         screen->applicationStateChanged(Qt::ApplicationActive);
-        QTest::qWait(200);
+        settle(*screen);
+        QCOMPARE(engineProperty(*screen, "pause"), QByteArray("yes"));
         QVERIFY(!screen->playing());
     }
 
