@@ -79,6 +79,9 @@ public:
     [[nodiscard]] quint64 generation() const { return m_generation; }
     // The guide of the current catalogue is still being loaded.
     [[nodiscard]] bool guidePending() const { return m_guidePending; }
+    // Guide loads under way, including those of catalogues replaced since, whose results
+    // will be dropped.
+    [[nodiscard]] int guideLoads() const { return m_guideLoads; }
 
     // Restores the appearance, the saved playlists and preferences, starts the ticker and
     // loads the active playlist. Never fails: failures become `error`.
@@ -152,6 +155,7 @@ private:
     std::optional<QString> m_guideNotice;
     QTimer *m_ticker = nullptr;
     quint64 m_generation = 0;
+    int m_guideLoads = 0;
     SerialQueue m_saveQueue;
 };
 

@@ -331,7 +331,8 @@ private Q_SLOTS:
     void catalogueWithoutGuideHasNone() {
         Fixture f;
         auto app = f.started({f.source("B")});
-        QTest::qWait(50);
+        QCOMPARE(app->guideLoads(), 0);
+        QVERIFY(!app->guidePending());
         QVERIFY(app->guide().isEmpty());
         QVERIFY(!app->guideNotice());
         QCOMPARE(f.server.requests().size(), 1);
@@ -353,9 +354,9 @@ private Q_SLOTS:
         auto app = f.started({f.source("A"), f.source("B")});
         QVERIFY(test::finish(app->selectSource(1)).error.isEmpty());
         QSignalSpy spy(app.get(), &AppState::changed);
+        QCOMPARE(app->guideLoads(), 1);
         gate->open();
-        QVERIFY(QTest::qWaitFor([&] { return f.requestsFor("/a.xml") == 1; }, 5000));
-        QTest::qWait(100);
+        QVERIFY(QTest::qWaitFor([&] { return app->guideLoads() == 0; }, 5000));
         QCOMPARE(spy.count(), 0);
         QVERIFY(app->guide().isEmpty());
         QVERIFY(!app->guideNotice());
@@ -520,8 +521,7 @@ private Q_SLOTS:
         auto app = f.started({f.source("A")});
         app->dispose();
         gate->open();
-        QVERIFY(QTest::qWaitFor([&] { return f.requestsFor("/a.xml") == 1; }, 5000));
-        QTest::qWait(100);
+        QVERIFY(QTest::qWaitFor([&] { return app->guideLoads() == 0; }, 5000));
         QVERIFY(app->guide().isEmpty());
     }
 

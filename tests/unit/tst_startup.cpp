@@ -23,15 +23,17 @@ namespace {
 class FakeDevice final : public DeviceChannel {
 public:
     enum Answer { yes, no, failure };
-    explicit FakeDevice(Answer answer, int *asked)
+    FakeDevice(Answer answer, int *asked, int *answered)
         : m_answer(answer)
-        , m_asked(asked) {}
+        , m_asked(asked)
+        , m_answered(answered) {}
     QCoro::Task<bool> isTv() override {
         ++*m_asked;
         QTimer timer;
         timer.setSingleShot(true);
         timer.start(20);
         co_await timer;
+        ++*m_answered;
         if (m_answer == failure) throw std::runtime_error("no handler");
         co_return m_answer == yes;
     }
@@ -39,6 +41,7 @@ public:
 private:
     Answer m_answer;
     int *m_asked;
+    int *m_answered;
 };
 
 struct Host {
@@ -46,11 +49,12 @@ struct Host {
     std::shared_ptr<MemoryPreferenceStore> preferences = std::make_shared<MemoryPreferenceStore>();
     QTemporaryDir support;
     int asked = 0;
+    int answered = 0;
 
     std::unique_ptr<JelRoot> root(FakeDevice::Answer answer) {
         return std::make_unique<JelRoot>(
             AppState::Stores{secrets, preferences, [this] { return support.path(); }},
-            std::make_unique<FakeDevice>(answer, &asked));
+            std::make_unique<FakeDevice>(answer, &asked, &answered));
     }
 };
 
@@ -113,7 +117,7 @@ private Q_SLOTS:
         root->start();
         QVERIFY(QTest::qWaitFor([&] { return host.asked == 1; }, 5000));
         root->remove();
-        QTest::qWait(60);
+        QVERIFY(QTest::qWaitFor([&] { return host.answered == 1; }, 5000));
         QVERIFY(!root->appState()->tvMode());
         QVERIFY(host.preferences->writes.isEmpty());
     }
