@@ -1,10 +1,36 @@
 #include "jeltheme.h"
 #include "themeobject.h"
 
+#include <QAnimationDriver>
 #include <QSignalSpy>
 #include <QTest>
 
 using namespace jel;
+
+namespace {
+
+// The animations' clock, moved on by the test alone while it lives.
+class ManualClock : public QAnimationDriver {
+public:
+    ManualClock() { install(); }
+    // The blends started so far begin: they count from the next tick.
+    void beginBlends() {
+        QCoreApplication::processEvents();
+        advance();
+        QCoreApplication::processEvents();
+    }
+    ~ManualClock() override { uninstall(); }
+    void advanceBy(qint64 milliseconds) {
+        m_elapsed += milliseconds;
+        advance();
+    }
+    [[nodiscard]] qint64 elapsed() const override { return m_elapsed; }
+
+private:
+    qint64 m_elapsed = 0;
+};
+
+} // namespace
 
 class TestTheme : public QObject {
     Q_OBJECT
@@ -80,17 +106,19 @@ private Q_SLOTS:
     }
 
     void qmlThemeBlendsIntoTheOtherBrightness() {
+        ManualClock clock;
         ThemeObject theme;
         QCOMPARE(theme.changeDuration(), 200);
         theme.setDark(true);
-        // Part of the way, the page is neither the light nor the dark one.
-        QVERIFY(QTest::qWaitFor(
-            [&] {
-                const QRgb page = theme.pageBackground().rgba();
-                return page != 0xFFF4F3EE && page != 0xFF111411;
-            },
-            1000));
-        QVERIFY(QTest::qWaitFor([&] { return theme.pageBackground().rgba() == 0xFF111411; }, 2000));
+        clock.beginBlends();
+        clock.advanceBy(100);
+        // Halfway, the page is halfway between the light and the dark one.
+        const QColor page = theme.pageBackground();
+        const QColor light(0xFFF4F3EE), dark(0xFF111411);
+        QVERIFY(std::abs(page.red() - (light.red() + dark.red()) / 2) <= 4);
+        QVERIFY(std::abs(page.blue() - (light.blue() + dark.blue()) / 2) <= 4);
+        clock.advanceBy(100);
+        QCOMPARE(theme.pageBackground().rgba(), dark.rgba());
     }
 };
 
