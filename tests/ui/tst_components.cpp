@@ -5,6 +5,7 @@
 #include "state/appstate.h"
 #include "testmedia.h"
 #include "ui/player/playbackcontroller.h"
+#include "manualclock.h"
 #include "ui/root/qmlmodules.h"
 #include "ui/theme/jeltheme.h"
 
@@ -27,7 +28,7 @@ public:
             QStringLiteral("/movie.mkv"),
             jel::test::TestMedia::movie(60, jel::test::TestMedia::Container::Matroska),
             "video/x-matroska");
-        for (const QString name : {QStringLiteral("one"), QStringLiteral("two")})
+        for (const QString &name : {QStringLiteral("one"), QStringLiteral("two")})
             m_server.serveMedia(QStringLiteral("/live/%1.ts").arg(name),
                                 jel::test::TestMedia::channel(10));
     }
@@ -122,7 +123,8 @@ private:
 
 // The interface's modules are linked in; the QML tests find them in the resources. Screens get
 // a started application state with nothing saved, as `testApp`; playback screens come from
-// `playback` and catalogues from `library`.
+// `playback`, catalogues from `library`, and `clock` moves the animations on when a test
+// takes it over.
 class Setup : public QObject {
     Q_OBJECT
 
@@ -141,6 +143,8 @@ public Q_SLOTS:
                                                   new PlaybackFixture(app, engine));
         engine->rootContext()->setContextProperty(QStringLiteral("library"),
                                                   new LibraryFixture(engine));
+        engine->rootContext()->setContextProperty(QStringLiteral("clock"),
+                                                  new jel::test::ManualClock(engine));
     }
 
 private:

@@ -184,7 +184,7 @@ private Q_SLOTS:
         index.visible(*f.app, 1, options);
         index.waitForOrders();
         for (const int section : {1, 2, 3})
-            for (const QString query : {QString(), QStringLiteral("MA"), QStringLiteral("o")})
+            for (const QString &query : {QString(), QStringLiteral("MA"), QStringLiteral("o")})
                 for (const LibrarySort sort : LibraryIndex::sortsOffered(section)) {
                     options = {query, std::nullopt, LibrarySort::provider, false};
                     QList<MediaItem> narrowed;

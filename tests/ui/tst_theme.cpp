@@ -1,36 +1,11 @@
 #include "jeltheme.h"
+#include "manualclock.h"
 #include "themeobject.h"
 
-#include <QAnimationDriver>
 #include <QSignalSpy>
 #include <QTest>
 
 using namespace jel;
-
-namespace {
-
-// The animations' clock, moved on by the test alone while it lives.
-class ManualClock : public QAnimationDriver {
-public:
-    ManualClock() { install(); }
-    // The blends started so far begin: they count from the next tick.
-    void beginBlends() {
-        QCoreApplication::processEvents();
-        advance();
-        QCoreApplication::processEvents();
-    }
-    ~ManualClock() override { uninstall(); }
-    void advanceBy(qint64 milliseconds) {
-        m_elapsed += milliseconds;
-        advance();
-    }
-    [[nodiscard]] qint64 elapsed() const override { return m_elapsed; }
-
-private:
-    qint64 m_elapsed = 0;
-};
-
-} // namespace
 
 class TestTheme : public QObject {
     Q_OBJECT
@@ -106,11 +81,11 @@ private Q_SLOTS:
     }
 
     void qmlThemeBlendsIntoTheOtherBrightness() {
-        ManualClock clock;
+        test::ManualClock clock;
+        clock.take(); // given back when it goes
         ThemeObject theme;
         QCOMPARE(theme.changeDuration(), 200);
         theme.setDark(true);
-        clock.beginBlends();
         clock.advanceBy(100);
         // Halfway, the page is halfway between the light and the dark one.
         const QColor page = theme.pageBackground();

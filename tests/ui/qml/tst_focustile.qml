@@ -81,12 +81,16 @@ Item {
         }
 
         function test_losingTheFocusDoesNotScroll() {
+            clock.take()
             tiles.itemAt(10).forceActiveFocus()
-            tryCompare(list, "contentY", 895, 2000)
+            clock.advanceBy(200)
+            compare(list.contentY, 895)
+            list.contentY = 300 // scrolled by other means
             root.forceActiveFocus()
             verify(!tiles.itemAt(10).focused)
-            wait(300)
-            compare(list.contentY, 895)
+            clock.advanceBy(200)
+            clock.release()
+            compare(list.contentY, 300)
         }
 
         function test_everyScrollingAreaAroundTheTileMoves() {

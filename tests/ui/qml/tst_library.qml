@@ -25,6 +25,7 @@ Item {
             root.height = 760
             screen.shell.resetFilters()
             screen.shell.navigate(2)
+            screen.shell.library.chooseSort(0)
             screen.forceActiveFocus()
         }
 
@@ -132,10 +133,18 @@ Item {
             screen.shell.navigate(2)
             const again = findChild(screen, "posterGrid")
             tryCompare(again, "contentY", 2400)
-            screen.shell.library.chooseSort(1) // a combination not seen before
-            tryCompare(findChild(screen, "posterGrid"), "contentY", 0)
+            // A combination not seen before starts at the top; once it has drawn, it keeps a
+            // position of its own.
+            screen.shell.library.chooseSort(1)
+            const bySort = findChild(screen, "posterGrid")
+            verify(bySort !== again)
+            waitForRendering(bySort)
+            compare(bySort.contentY, 0)
+            bySort.contentY = 1200
             screen.shell.library.chooseSort(0)
             tryCompare(findChild(screen, "posterGrid"), "contentY", 2400)
+            screen.shell.library.chooseSort(1)
+            tryCompare(findChild(screen, "posterGrid"), "contentY", 1200)
         }
     }
 

@@ -67,9 +67,10 @@ Item {
             const screen = openScreen("movie")
             const controller = screen.controller
             tryCompare(controller, "volume", 100, 10000)
-            keyClick(Qt.Key_Up)
-            wait(100)
-            compare(controller.volume, 100)
+            controller.setVolume(97)
+            tryCompare(controller, "volume", 97, 10000)
+            keyClick(Qt.Key_Up) // by 5, up to the top
+            tryCompare(controller, "volume", 100, 10000)
             keyClick(Qt.Key_Down)
             tryCompare(controller, "volume", 95, 10000)
             const mute = named(screen, "muteButton")
