@@ -9,13 +9,12 @@ Item {
     width: 1200
     height: 760
 
-    // A stand-in for a library page with its search field.
+    // A home screen with a playlist, whose library pages have their search field.
     Component {
-        id: searchPage
-        Item {
-            readonly property alias field: field
-            function focusSearch() { field.forceActiveFocus() }
-            TextField { id: field; objectName: "searchField" }
+        id: connectedScreen
+        HomeScreen {
+            anchors.fill: parent
+            app: library.catalogue(10, 10)
         }
     }
 
@@ -92,12 +91,14 @@ Item {
         }
 
         function test_searchShortcutFocusesThePageSearchField() {
-            const page = findChild(screen, "sectionPage")
-            page.sourceComponent = searchPage
+            const home = createTemporaryObject(connectedScreen, root)
+            home.forceActiveFocus()
             keySequence("Ctrl+F")
-            compare(screen.shell.sectionIndex, 1)
-            tryVerify(() => page.item.field.activeFocus)
-            page.sourceComponent = null
+            compare(home.shell.sectionIndex, 1)
+            tryVerify(() => {
+                const field = findChild(home, "searchField")
+                return field !== null && field.activeFocus
+            })
         }
 
         function test_escapeClearsTheSearch() {
