@@ -1,15 +1,85 @@
+#include "fakeprovider.h"
 #include "finish.h"
+#include "memorystores.h"
 #include "models/playlistsource.h"
+#include "state/appstate.h"
 #include "stores/keychainsecretstore.h"
 
+#include <QDBusArgument>
 #include <QDBusConnection>
+#include <QDBusMetaType>
 #include <QDBusMessage>
 #include <QDBusObjectPath>
 #include <QDBusReply>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QUuid>
 
 using namespace jel;
+
+namespace {
+
+// A secret as the Secret Service passes it.
+struct Secret {
+    QDBusObjectPath session;
+    QByteArray parameters;
+    QByteArray value;
+    QString contentType;
+};
+
+QDBusArgument &operator<<(QDBusArgument &argument, const Secret &secret) {
+    argument.beginStructure();
+    argument << secret.session << secret.parameters << secret.value << secret.contentType;
+    argument.endStructure();
+    return argument;
+}
+
+const QDBusArgument &operator>>(const QDBusArgument &argument, Secret &secret) {
+    argument.beginStructure();
+    argument >> secret.session >> secret.parameters >> secret.value >> secret.contentType;
+    argument.endStructure();
+    return argument;
+}
+
+} // namespace
+
+Q_DECLARE_METATYPE(Secret)
+
+namespace {
+
+QDBusMessage secretsCall(const QString &interface, const QString &method,
+                         const QVariantList &arguments) {
+    QDBusMessage message = QDBusMessage::createMethodCall(
+        "org.freedesktop.secrets", "/org/freedesktop/secrets", interface, method);
+    message.setArguments(arguments);
+    return QDBusConnection::sessionBus().call(message);
+}
+
+// Locks the keyring's default collection, or unlocks it with the password the test session's
+// daemon was started with, as the desktop's own keyring tools do, without a prompt.
+bool setKeyringLocked(bool locked) {
+    const QDBusMessage alias = secretsCall("org.freedesktop.Secret.Service", "ReadAlias",
+                                           {QStringLiteral("default")});
+    if (alias.type() != QDBusMessage::ReplyMessage) return false;
+    const auto collection = alias.arguments().value(0).value<QDBusObjectPath>();
+    if (locked)
+        return secretsCall("org.freedesktop.Secret.Service", "Lock",
+                           {QVariant::fromValue(QList<QDBusObjectPath>{collection})})
+                   .type() == QDBusMessage::ReplyMessage;
+    const QDBusMessage session =
+        secretsCall("org.freedesktop.Secret.Service", "OpenSession",
+                    {QStringLiteral("plain"), QVariant::fromValue(QDBusVariant(QString()))});
+    if (session.type() != QDBusMessage::ReplyMessage) return false;
+    qDBusRegisterMetaType<Secret>();
+    const Secret password{session.arguments().value(1).value<QDBusObjectPath>(), {}, "jel",
+                          QStringLiteral("text/plain")};
+    return secretsCall("org.gnome.keyring.InternalUnsupportedGuiltRiddenInterface",
+                       "UnlockWithMasterPassword",
+                       {QVariant::fromValue(collection), QVariant::fromValue(password)})
+               .type() == QDBusMessage::ReplyMessage;
+}
+
+} // namespace
 
 // The secret store in the real keyring. Runs in a session of its own with an unlocked
 // keyring daemon (see the test command), or with no keyring at all (KEYRING=none).
@@ -21,6 +91,11 @@ class TestKeyring : public QObject {
     const bool keyringExpected = qEnvironmentVariable("KEYRING") != u"none";
 
 private Q_SLOTS:
+    // Each test starts with the keyring open, whatever the one before left.
+    void init() {
+        if (keyringExpected) QVERIFY(setKeyringLocked(false));
+    }
+
     void savedPlaylistsRoundTrip() {
         if (!keyringExpected) QSKIP("runs with a keyring");
         const QList<PlaylistSource> sources{
@@ -66,6 +141,44 @@ private Q_SLOTS:
         const auto outcome = test::finish(store.read("never-written"));
         QVERIFY(outcome.otherError);
         QCOMPARE(outcome.value, std::nullopt);
+    }
+
+    // Playlists saved, then a start with the keyring locked: the state says so, and adding a
+    // playlist meanwhile does not write over the saved ones.
+    void aLockedKeyringAtStartLosesNoPlaylist() {
+        if (!keyringExpected) QSKIP("runs with a keyring");
+        test::FakeProvider server;
+        test::Response list;
+        list.body = "#EXTM3U\n#EXTINF:-1,One\nhttp://127.0.0.1/one.ts\n";
+        server.route(QStringLiteral("/c.m3u"), list);
+        const auto playlist = [&](const QString &name) {
+            return PlaylistSource{name, SourceKind::m3u, server.base() + "/c.m3u", {}, {}, {}};
+        };
+        auto secrets = std::make_shared<KeychainSecretStore>(service);
+        const QString saved = QString::fromUtf8(
+            playlistSourcesToJson({playlist(QStringLiteral("A")), playlist(QStringLiteral("B"))}));
+        QVERIFY(test::finish(secrets->write("sources", saved)).error.isEmpty());
+        QTemporaryDir support;
+        const AppState::Stores stores{secrets, std::make_shared<test::MemoryPreferenceStore>(),
+                                      [&support] { return support.path(); }};
+
+        QVERIFY(setKeyringLocked(true));
+        {
+            AppState app(stores);
+            test::finish(app.initialize());
+            QCOMPARE(app.error().value_or(QString()),
+                     QStringLiteral(
+                         "Saved settings could not be read. You can reconnect your playlist."));
+            QVERIFY(app.sources().isEmpty());
+            QVERIFY(!test::finish(app.addSource(playlist(QStringLiteral("C")))).error.isEmpty());
+            QVERIFY(app.sources().isEmpty());
+        }
+        QVERIFY(setKeyringLocked(false));
+        QCOMPARE(test::finish(secrets->read("sources")).value, std::optional(saved));
+        AppState again(stores);
+        test::finish(again.initialize());
+        QCOMPARE(again.error(), std::nullopt);
+        QCOMPARE(again.sources().size(), 2);
     }
 
     void noKeyringFailsReadsAndWrites() {
