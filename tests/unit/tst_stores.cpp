@@ -1,10 +1,14 @@
 #include "finish.h"
 #include "stores/preferencestore.h"
+#include "stores/serialqueue.h"
 #include "stores/settingspreferencestore.h"
+#include "stores/storeerror.h"
 
+#include <QCoroTimer>
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 
 using namespace jel;
 
@@ -77,6 +81,45 @@ private Q_SLOTS:
         SettingsPreferenceStore store(dir.filePath("file/prefs.conf"));
         const auto outcome = run(store.write("tvMode", true));
         QVERIFY(outcome.otherError);
+    }
+
+    // The settings file's writes end at once, without waiting for the event loop; queued
+    // behind a step that waits, and behind each other, they still run one at a time in order.
+    void theQueueOrdersStepsThatEndAtOnce() {
+        QTemporaryDir dir;
+        SettingsPreferenceStore store(dir.filePath("prefs.conf"));
+        SerialQueue queue;
+        QStringList log;
+        const auto write = [&](int value) {
+            return [&, value]() -> QCoro::Task<> {
+                log.append(QStringLiteral("start %1").arg(value));
+                co_await store.write("value", value);
+                log.append(QStringLiteral("end %1").arg(value));
+            };
+        };
+        const auto slow = [&]() -> QCoro::Task<> {
+            log.append(QStringLiteral("start slow"));
+            QTimer timer;
+            timer.start(20);
+            co_await timer;
+            log.append(QStringLiteral("end slow"));
+        };
+        const auto failing = []() -> QCoro::Task<> {
+            throw StoreError("refused at once");
+            co_return;
+        };
+        auto first = queue.run<void>(write(1));
+        auto second = queue.run<void>(slow);
+        auto third = queue.run<void>(write(2));
+        auto fourth = queue.run<void>(failing);
+        auto fifth = queue.run<void>(write(3));
+        QVERIFY(run(std::move(fifth)).error.isEmpty());
+        QVERIFY(run(std::move(fourth)).otherError); // its failure is its caller's alone
+        for (auto *task : {&first, &second, &third})
+            QVERIFY(run(std::move(*task)).error.isEmpty());
+        QCOMPARE(log, (QStringList{"start 1", "end 1", "start slow", "end slow", "start 2", "end 2",
+                                   "start 3", "end 3"}));
+        QCOMPARE(run(readInteger(store, "value")).value, std::optional<qint64>(3));
     }
 };
 
