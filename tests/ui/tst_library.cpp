@@ -41,13 +41,52 @@ const QByteArray second = playlist({
     {"The Matrix", "Classics", "movie/1.mp4"},
 });
 
-// An application state with two saved playlists on a loopback server, the first one loaded.
+// A provider account whose live channels, movies and series have names that repeat in any
+// case, and years, ratings and dates added that are missing, repeated or distinct, in three
+// categories per kind.
+test::FakeAccount detailedAccount() {
+    test::FakeAccount account;
+    const QList<std::pair<QString, QString>> kinds{{"live", "get_live_streams"},
+                                                   {"vod", "get_vod_streams"},
+                                                   {"series", "get_series"}};
+    for (const auto &[kind, action] : kinds) {
+        account.answers.insert(
+            "get_" + kind + "_categories",
+            test::FakeAccount::json(R"([{"category_id":"1","category_name":"One"},
+                {"category_id":"2","category_name":"Two"},{"category_id":"3","category_name":"Three"}])"));
+        QByteArray list = "[";
+        for (int i = 0; i < 60; ++i) {
+            const int mix = (i * 37 + 11) % 60; // spreads the values over the positions
+            QByteArray entry = "{\"name\":\"" + QByteArray(i % 3 == 0 ? "Ma" : "ma") +
+                               QByteArray::number(mix % 7) + "\",\"category_id\":\"" +
+                               QByteArray::number(1 + i % 3) + "\",\"" +
+                               (kind == u"series" ? "series_id" : "stream_id") + "\":" +
+                               QByteArray::number(i + 1);
+            if (mix % 5) entry += ",\"year\":\"" + QByteArray::number(1990 + mix % 9) + '"';
+            if (mix % 4) entry += ",\"rating\":\"" + QByteArray::number(mix % 6) + ".5\"";
+            if (mix % 6) entry += ",\"added\":\"" + QByteArray::number(1700000000 + mix % 8) + '"';
+            list += (i ? "," : "") + entry + '}';
+        }
+        account.answers.insert(action, test::FakeAccount::json(list + ']'));
+    }
+    return account;
+}
+
+// An application state with two saved playlists on a loopback server, the first one loaded;
+// or with the detailed account.
 struct Fixture {
     test::FakeProvider server;
     test::MemoryApp stores;
     std::unique_ptr<AppState> app;
 
-    Fixture() {
+    explicit Fixture(bool account = false) {
+        if (account) {
+            server.serveAccount(detailedAccount());
+            stores.save({{QStringLiteral("Account"), SourceKind::xtream, server.base(),
+                          QStringLiteral("user"), QStringLiteral("pass"), {}}});
+            start();
+            return;
+        }
         test::Response one;
         one.body = first;
         test::Response two;
@@ -57,6 +96,9 @@ struct Fixture {
         stores.save(
             {{QStringLiteral("One"), SourceKind::m3u, server.base() + "/one.m3u", {}, {}, {}},
              {QStringLiteral("Two"), SourceKind::m3u, server.base() + "/two.m3u", {}, {}, {}}});
+        start();
+    }
+    void start() {
         app = std::make_unique<AppState>(stores.stores());
         test::finish(app->initialize());
     }
@@ -175,27 +217,42 @@ private Q_SLOTS:
         QCOMPARE(f.names(index.visible(*f.app, 4, options)), QStringList{"BBC News"});
     }
 
-    // Once the catalogue's orders are ready, every section, search and order gives what
-    // sorting the narrowed list directly gives.
+    // Once the catalogue's orders are ready, every section, category, search and order gives
+    // what sorting the narrowed list directly gives.
+    void backgroundOrdersGiveTheSameLists_data() {
+        QTest::addColumn<bool>("account");
+        QTest::newRow("playlist") << false;
+        QTest::newRow("account with years, ratings and dates") << true;
+    }
     void backgroundOrdersGiveTheSameLists() {
-        Fixture f;
+        QFETCH(bool, account);
+        Fixture f(account);
+        QVERIFY(f.app->items()->size() > 0);
         LibraryIndex index;
         BrowseOptions options;
         index.visible(*f.app, 1, options);
         index.waitForOrders();
-        for (const int section : {1, 2, 3})
-            for (const QString &query : {QString(), QStringLiteral("MA"), QStringLiteral("o")})
-                for (const LibrarySort sort : LibraryIndex::sortsOffered(section)) {
-                    options = {query, std::nullopt, LibrarySort::provider, false};
-                    QList<MediaItem> narrowed;
-                    for (const qint32 row : index.visible(*f.app, section, options))
-                        narrowed.append(f.item(row));
-                    options.sort = sort;
-                    QStringList expected;
-                    for (const MediaItem &item : sortMedia(narrowed, sort))
-                        expected.append(item.name());
-                    QCOMPARE(f.names(index.visible(*f.app, section, options)), expected);
-                }
+        for (const int section : {1, 2, 3}) {
+            QList<std::optional<QString>> categories{std::nullopt};
+            for (const QString &group : index.groups(*f.app, section).order)
+                categories.append(group);
+            for (const std::optional<QString> &category : categories)
+                for (const QString &query : {QString(), QStringLiteral("MA"), QStringLiteral("o")})
+                    for (const LibrarySort sort : LibraryIndex::sortsOffered(section)) {
+                        options = {query, category, LibrarySort::provider, false};
+                        QList<MediaItem> narrowed;
+                        for (const qint32 row : index.visible(*f.app, section, options))
+                            narrowed.append(f.item(row));
+                        options.sort = sort;
+                        QStringList expected;
+                        for (const MediaItem &item : sortMedia(narrowed, sort))
+                            expected.append(item.name() + u'#' + item.id());
+                        QStringList actual;
+                        for (const qint32 row : index.visible(*f.app, section, options))
+                            actual.append(f.item(row).name() + u'#' + f.item(row).id());
+                        QCOMPARE(actual, expected);
+                    }
+        }
     }
 
     void fingerprintIgnoresOrder() {
