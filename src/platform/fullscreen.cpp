@@ -1,5 +1,8 @@
 #include "fullscreen.h"
 
+#include <QCoroTimer>
+#include <QScreen>
+#include <QTimer>
 #include <QWindow>
 
 namespace jel {
@@ -7,6 +10,9 @@ namespace jel {
 namespace {
 
 class WindowFullScreen final : public FullScreen {
+    static constexpr int applyLimit = 1000; // milliseconds
+    static constexpr int applyStep = 10;
+
 public:
     explicit WindowFullScreen(QWindow *window)
         : m_window(window) {}
@@ -20,7 +26,19 @@ public:
         const Qt::WindowStates states = m_window->windowStates();
         m_window->setWindowStates(on ? (states | Qt::WindowFullScreen)
                                      : (states & ~Qt::WindowFullScreen));
-        co_return;
+        // The window manager applies it a moment later, or never when there is none: wait
+        // until the window covers its screen (or no longer does), for a second at most.
+        const QPointer<QWindow> window = m_window;
+        const auto applied = [&window, on] {
+            return !window || !window->isVisible() ||
+                   (window->geometry() == window->screen()->geometry()) == on;
+        };
+        for (int waited = 0; !applied() && waited < applyLimit; waited += applyStep) {
+            QTimer step;
+            step.setSingleShot(true);
+            step.start(applyStep);
+            co_await step;
+        }
     }
 
 private:
