@@ -105,20 +105,35 @@ void BM_VisibleForNewCategory(benchmark::State &state) {
 }
 BENCHMARK(BM_VisibleForNewCategory)->Unit(benchmark::kMillisecond);
 
-void BM_VisibleForNewSort(benchmark::State &state) {
+// One order at a time; before each timed turn, an untimed one shows the catalogue's own order,
+// so the timed one is never the list the index remembers.
+void BM_VisibleForNewSort(benchmark::State &state, int section, jel::LibrarySort sort) {
     const jel::AppState &app = *library().app;
     jel::LibraryIndex index;
     jel::BrowseOptions options;
-    const int section = int(state.range(0));
     settle(index, section);
-    const QList<jel::LibrarySort> sorts = jel::LibraryIndex::sortsOffered(section);
-    int turn = 0;
     for (auto _ : state) {
-        options.sort = sorts.at(turn++ % sorts.size());
+        state.PauseTiming();
+        options.sort = jel::LibrarySort::provider;
+        benchmark::DoNotOptimize(index.visible(app, section, options).size());
+        state.ResumeTiming();
+        options.sort = sort;
         benchmark::DoNotOptimize(index.visible(app, section, options).size());
     }
 }
-BENCHMARK(BM_VisibleForNewSort)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
+
+void registerSorts() {
+    const char *sectionNames[] = {"", "live", "movies"};
+    const char *sortNames[] = {"provider", "az", "za", "recent", "rating", "year"};
+    for (const int section : {1, 2})
+        for (const jel::LibrarySort sort : jel::LibraryIndex::sortsOffered(section)) {
+            if (sort == jel::LibrarySort::provider) continue; // a copy of the catalogue's order
+            const std::string name = std::string("BM_VisibleForNewSort/") +
+                                     sectionNames[section] + '/' + sortNames[int(sort)];
+            benchmark::RegisterBenchmark(name.c_str(), BM_VisibleForNewSort, section, sort)
+                ->Unit(benchmark::kMillisecond);
+        }
+}
 
 // Every order of the whole catalogue, as worked out in the background once per catalogue.
 void BM_CatalogueOrders(benchmark::State &state) {
@@ -133,6 +148,7 @@ BENCHMARK(BM_CatalogueOrders)->Unit(benchmark::kMillisecond)->Iterations(3);
 int main(int argc, char **argv) {
     QCoreApplication app(argc, argv);
     library();
+    registerSorts();
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();

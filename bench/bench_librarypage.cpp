@@ -1,6 +1,8 @@
 // The library page over a 250 000-entry catalogue, drawn offscreen at 1280 × 800: how many
 // cards and rows the views make, and how long a new search, category or sort takes to reach
-// the screen (from the stored option to the next frame drawn).
+// the screen: a search from the keystroke (through the 180 ms wait for the next one) and from
+// the list update that wait ends in; a category or sort from the choice. Each time ends with
+// the first frame drawn after the new list is in place.
 //   QT_QPA_PLATFORM=offscreen ./build/bench/bench_librarypage
 
 #include "benchdata.h"
@@ -13,6 +15,7 @@
 #include "ui/theme/jeltheme.h"
 
 #include <QElapsedTimer>
+#include <QEventLoop>
 #include <QGuiApplication>
 #include <QQmlComponent>
 #include <QQmlEngine>
@@ -21,8 +24,10 @@
 #include <QQuickWindow>
 #include <QSignalSpy>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <functional>
 
 namespace {
@@ -35,16 +40,47 @@ int countOf(QQuickItem *item, const char *type) {
     return found;
 }
 
-// The median time from `change` to the next frame drawn, over `turns` changes.
-double toScreen(QQuickWindow &window, int turns, const std::function<void(int)> &change) {
+// Runs the event loop until `done` holds; a benchmark that waits longer than 5 s has nothing
+// to report, so it stops there, saying what it waited for.
+void waitFor(const std::function<bool()> &done, const char *what) {
+    if (done()) return;
+    QEventLoop loop;
+    QTimer poll; // a millisecond's grain, well below what is measured
+    poll.setInterval(1);
+    QObject::connect(&poll, &QTimer::timeout, &loop, [&] {
+        if (done()) loop.quit();
+    });
+    QTimer limit;
+    limit.setSingleShot(true);
+    QObject::connect(&limit, &QTimer::timeout, &loop, [what] {
+        std::fprintf(stderr, "Gave up after 5 s waiting for %s.\n", what);
+        std::exit(1);
+    });
+    poll.start();
+    limit.start(5000);
+    loop.exec();
+}
+
+// The median time from `change` to the next frame drawn once `ready` holds, over `turns`
+// changes.
+double toScreen(QQuickWindow &window, int turns, const std::function<void(int)> &change,
+                const std::function<bool(int)> &ready = [](int) { return true; }) {
     std::vector<double> times;
     for (int turn = 0; turn < turns; ++turn) {
-        QSignalSpy drawn(&window, &QQuickWindow::frameSwapped);
+        int frames = -1;
+        const QMetaObject::Connection counting =
+            QObject::connect(&window, &QQuickWindow::frameSwapped, [&frames] {
+                if (frames >= 0) ++frames;
+            });
         QElapsedTimer clock;
         clock.start();
         change(turn);
-        drawn.wait(5000);
+        waitFor([&] { return ready(turn); }, "the new list");
+        frames = 0;
+        window.update();
+        waitFor([&] { return frames > 0; }, "a frame after the new list");
         times.push_back(double(clock.nsecsElapsed()) / 1e6);
+        QObject::disconnect(counting);
     }
     std::sort(times.begin(), times.end());
     return times[times.size() / 2];
@@ -111,24 +147,38 @@ int main(int argc, char **argv) {
 
     const QStringList queries{QStringLiteral("news"), QStringLiteral("sport"), QStringLiteral("hd"),
                               QStringLiteral("tv 1")};
+    const auto showsQuery = [&](int turn) {
+        return library.viewKey().section(u'\n', 2, 2) == queries.at(turn % queries.size());
+    };
+    // Typed: the keystroke, the shell's wait for the next one, the list, the frame.
+    const double typed = toScreen(
+        *window, 8, [&](int turn) { shell->searchChanged(queries.at(turn % queries.size())); },
+        showsQuery);
+    // From where that wait ends: the list update, then the frame.
     double computing = 0;
-    const double search = toScreen(*window, 12, [&](int turn) {
-        shell->filter().query = queries.at(turn % queries.size());
-        QElapsedTimer clock;
-        clock.start();
-        library.update();
-        computing += double(clock.nsecsElapsed()) / 1e6 / 12;
-    });
-    shell->filter().query.clear();
+    const double search = toScreen(
+        *window, 12,
+        [&](int turn) {
+            shell->filter().query = queries.at((turn + 1) % queries.size());
+            QElapsedTimer clock;
+            clock.start();
+            library.update();
+            computing += double(clock.nsecsElapsed()) / 1e6 / 12;
+        },
+        [&](int turn) { return showsQuery(turn + 1); });
+    shell->clearSearch();
     const double category =
         toScreen(*window, 12, [&](int turn) { library.chooseCategory(1 + turn % 8); });
     library.clearCategory();
     const double sort = toScreen(*window, 12, [&](int turn) { library.chooseSort(1 + turn % 2); });
     // A frame with nothing new to compute, for comparison: the drawing alone.
-    const double redraw = toScreen(*window, 12, [&](int) { window->update(); });
+    const double redraw = toScreen(*window, 12, [](int) {});
     std::printf("live, a frame with nothing new: %.1f ms\n", redraw);
-    std::printf("live, new search to screen: %.1f ms (median of 12), of which the list and the "
-                "views' bindings %.1f ms\n",
+    std::printf("live, keystroke to screen: %.1f ms (median of 8), of which %lld ms is the wait "
+                "for the next keystroke\n",
+                typed, qlonglong(jel::HomeShell::searchDelay.count()));
+    std::printf("live, list update after that wait to screen: %.1f ms (median of 12), of which "
+                "the list and the views' bindings %.1f ms\n",
                 search, computing);
     std::printf("live, new category to screen: %.1f ms\n", category);
     std::printf("live, new sort to screen: %.1f ms\n", sort);

@@ -54,7 +54,14 @@ void BM_ParseM3u(benchmark::State &state) {
     }
     setCounters(state, text.size(), items);
 }
-BENCHMARK(BM_ParseM3u)->Arg(100'000)->Arg(1'000'000)->Unit(benchmark::kMillisecond);
+// The parser splits large playlists over every core: the time is the wall clock's, the CPU
+// column the whole process's, and the rates follow the wall clock.
+BENCHMARK(BM_ParseM3u)
+    ->Arg(100'000)
+    ->Arg(1'000'000)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->MeasureProcessCPUTime();
 
 void BM_ParseXmltv(benchmark::State &state) {
     static const QByteArray text = jel::bench::generateGuide(64 << 20);
