@@ -41,11 +41,15 @@ Item {
         function test_tooltipWaitsHalfASecond() {
             // Hover effects follow the platform; offscreen has none unless asked.
             const control = createTemporaryObject(toolButton, root, { hoverEnabled: true })
-            compare(control.ToolTip.delay, 500)
             compare(control.ToolTip.text, "Refresh playlist")
             compare(control.Accessible.name, "Refresh playlist")
+            const hovered = Date.now()
             mouseMove(control)
+            verify(!control.ToolTip.visible)
             tryCompare(control.ToolTip, "visible", true)
+            // Never sooner; a coarse timer may fire up to 5 % early.
+            const waited = Date.now() - hovered
+            verify(waited >= 475, "shown after " + waited + " ms")
         }
 
         function test_textField() {
