@@ -12,6 +12,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QPointer>
+#include <QScopeGuard>
 #include <algorithm>
 
 namespace jel {
@@ -275,6 +276,10 @@ void AppState::_apply(const Catalogue &catalogue) {
 // Fills the guide of the catalogue applied as `generation`, unless a newer one replaced it.
 QCoro::Task<> AppState::_loadGuide(QString address, quint64 generation) {
     QPointer<AppState> self(this);
+    ++m_guideLoads;
+    const auto ended = qScopeGuard([self] {
+        if (self) --self->m_guideLoads;
+    });
     try {
         QCoro::Task<QList<Programme>> loading = m_provider.guide(address);
         const QList<Programme> programmes = co_await std::move(loading);

@@ -98,7 +98,8 @@ struct Library {
 
     // Saves that favourite toggles started end before the state goes.
     ~Library() {
-        QTest::qWaitFor([this] { return stores.preferences->pending == 0; });
+        if (!QTest::qWaitFor([this] { return stores.preferences->pending == 0; }))
+            qFatal("A favourite save never ended.");
     }
 
     // Stores a search at once, as when typing pauses.

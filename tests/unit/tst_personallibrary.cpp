@@ -55,7 +55,9 @@ struct Library {
             AppState::Stores{secrets, preferences, [this] { return support.path(); }});
         app->clock = [this] { return now; };
         test::finish(app->initialize());
-        QTest::qWaitFor([this] { return !app->guide().isEmpty(); }, 5000);
+        if (!QTest::qWaitFor([this] { return app->guideLoads() == 0; }, 5000) ||
+            app->guide().isEmpty())
+            qFatal("The test guide did not load.");
     }
 
     [[nodiscard]] MediaItem item(const QString &name) const {
