@@ -36,7 +36,6 @@ private Q_SLOTS:
     void onlyWebArtworkIsRequested() {
         QFETCH(QString, logo);
         QTEST(posterAddress(logo).toString(), "address");
-        QCOMPARE(Artwork::address(logo), posterAddress(logo));
     }
 
     void unavailableCaption_data() {

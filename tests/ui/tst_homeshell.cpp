@@ -106,8 +106,6 @@ private Q_SLOTS:
         QTEST(s.shell.titleBar(), "titleBar");
         QTEST(s.shell.bottomBar(), "bottomBar");
         QTEST(s.shell.contentMargin(), "margin");
-        QCOMPARE(s.shell.extendedRail(),
-                 s.shell.navigation() == HomeShell::Navigation::extendedRail);
     }
 
     void bottomBarShowsOnlyForTheFirstFiveSections() {

@@ -457,6 +457,7 @@ private Q_SLOTS:
         };
         QCOMPARE(progressAt(evening()), 0.0);
         QCOMPARE(progressAt(evening(45)), 0.75);
+        QCOMPARE(progressAt(evening(90)), 1.0); // over, and nothing after it yet
         QCOMPARE(LiveChannels::describe({show}, evening(), true)[0].toMap()["times"].toString(),
                  QStringLiteral("20:00 – 21:00"));
     }

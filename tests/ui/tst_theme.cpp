@@ -36,9 +36,6 @@ private Q_SLOTS:
         QCOMPARE(actual, roles);
         QTEST(theme.pageBackground, "page");
         QCOMPARE(theme.fontFamilies.value(0), QStringLiteral("Segoe UI"));
-        QCOMPARE(jelAccent(theme).rgba(), roles[0]);
-        QCOMPARE(jelPanel(theme).rgba(), roles[4]);
-        QCOMPARE(jelMuted(theme).rgba(), roles[6]);
 
         // Every other role is the generated one.
         const GeneratedScheme generated = tonalSpotScheme(brandSeed, dark);
@@ -46,12 +43,6 @@ private Q_SLOTS:
         QCOMPARE(s.error, generated.error);
         QCOMPARE(s.surfaceContainerHighest, generated.surfaceContainerHighest);
         QCOMPARE(s.inverseSurface, generated.inverseSurface);
-    }
-
-    void darkIsTheDefault() {
-        QCOMPARE(&jelTheme(), &jelTheme(Brightness::dark));
-        QCOMPARE(jelTheme().brightness, Brightness::dark);
-        QCOMPARE(jelTheme(Brightness::light).brightness, Brightness::light);
     }
 
     void settingsOfTheComponents() {

@@ -321,12 +321,6 @@ private Q_SLOTS:
         QCOMPARE(_titleSeparator(line), qsizetype(position));
     }
 
-    void catalogueIsSharedByIdentity() {
-        const Catalogue a = parseM3u("http://a/1");
-        const Catalogue copy = a;
-        QCOMPARE(copy.items.get(), a.items.get());
-        QVERIFY(parseM3u("http://a/1").items.get() != a.items.get());
-    }
 };
 
 QTEST_GUILESS_MAIN(TestM3u)

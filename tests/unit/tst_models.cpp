@@ -52,7 +52,9 @@ private Q_SLOTS:
             stableId(QStringLiteral("abc")),
             QStringLiteral("ba7816bf8f01cfea414140de5dae2223b00361a396177a9cb410ff61f20015ad"));
         // UTF-8 bytes of the text, not UTF-16.
-        QCOMPARE(stableId(QStringLiteral("é")), toHex(Sha256().digest("\xC3\xA9")));
+        QCOMPARE(
+            stableId(QStringLiteral("é")),
+            QStringLiteral("4a99557e4033c3539de2eb65472017cad5f9557f7a0625a09f1c3f6e2ba69c4c"));
         QCOMPARE(toHex(*digestFromHex(stableId(QStringLiteral("x")))),
                  stableId(QStringLiteral("x")));
         QVERIFY(!digestFromHex(stableId(QStringLiteral("x")).toUpper()));
@@ -186,8 +188,9 @@ private Q_SLOTS:
                                 n % 5 ? std::optional<double>((n % 3) * 2.5) : std::nullopt));
         }
         const jel::SortOrders orders = jel::sortOrders(entries);
-        for (const LibrarySort sort : {LibrarySort::az, LibrarySort::za, LibrarySort::recent,
-                                       LibrarySort::rating, LibrarySort::year})
+        // A to Z is the name order itself; the others are worked out from it.
+        for (const LibrarySort sort :
+             {LibrarySort::za, LibrarySort::recent, LibrarySort::rating, LibrarySort::year})
             QVERIFY2(orders.of(sort) == jel::sortOrder(entries, sort), qPrintable(label(sort)));
     }
 

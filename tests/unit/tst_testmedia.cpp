@@ -91,7 +91,8 @@ private Q_SLOTS:
         const QByteArray movie = TestMedia::movie(60, container);
         QVERIFY(!movie.isEmpty());
         QVERIFY2(movie.size() < 400'000, QByteArray::number(movie.size()).constData());
-        QCOMPARE(TestMedia::movie(60, container), movie); // made once, then reused
+        // Made once, then reused: the same bytes, not a copy made again.
+        QCOMPARE(TestMedia::movie(60, container).constData(), movie.constData());
 
         test::FakeProvider provider;
         provider.serveMedia(path, movie, contentType);
