@@ -128,8 +128,8 @@ void registerSorts() {
     for (const int section : {1, 2})
         for (const jel::LibrarySort sort : jel::LibraryIndex::sortsOffered(section)) {
             if (sort == jel::LibrarySort::provider) continue; // a copy of the catalogue's order
-            const std::string name = std::string("BM_VisibleForNewSort/") +
-                                     sectionNames[section] + '/' + sortNames[int(sort)];
+            const std::string name = std::string("BM_VisibleForNewSort/") + sectionNames[section] +
+                                     '/' + sortNames[int(sort)];
             benchmark::RegisterBenchmark(name.c_str(), BM_VisibleForNewSort, section, sort)
                 ->Unit(benchmark::kMillisecond);
         }

@@ -63,8 +63,9 @@ void waitFor(const std::function<bool()> &done, const char *what) {
 
 // The median time from `change` to the next frame drawn once `ready` holds, over `turns`
 // changes.
-double toScreen(QQuickWindow &window, int turns, const std::function<void(int)> &change,
-                const std::function<bool(int)> &ready = [](int) { return true; }) {
+double toScreen(
+    QQuickWindow &window, int turns, const std::function<void(int)> &change,
+    const std::function<bool(int)> &ready = [](int) { return true; }) {
     std::vector<double> times;
     for (int turn = 0; turn < turns; ++turn) {
         int frames = -1;

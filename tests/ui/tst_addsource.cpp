@@ -178,8 +178,7 @@ private Q_SLOTS:
         s.form.submit();
         QTRY_VERIFY(!s.form.busy());
         QCOMPARE(finished.size(), 0);
-        QCOMPARE(s.form.failure(),
-                 QStringLiteral("The provider is unavailable. Try again later."));
+        QCOMPARE(s.form.failure(), QStringLiteral("The provider is unavailable. Try again later."));
         QCOMPARE(s.form.property("name").toString(), QStringLiteral("Missing"));
         QVERIFY(s.app->sources().isEmpty());
 

@@ -1,11 +1,11 @@
 #include "fakefullscreen.h"
 #include "fakeprovider.h"
 #include "finish.h"
+#include "manualclock.h"
 #include "memoryapp.h"
 #include "state/appstate.h"
 #include "testmedia.h"
 #include "ui/player/playbackcontroller.h"
-#include "manualclock.h"
 #include "ui/root/qmlmodules.h"
 #include "ui/theme/jeltheme.h"
 

@@ -46,9 +46,8 @@ const QByteArray second = playlist({
 // categories per kind.
 test::FakeAccount detailedAccount() {
     test::FakeAccount account;
-    const QList<std::pair<QString, QString>> kinds{{"live", "get_live_streams"},
-                                                   {"vod", "get_vod_streams"},
-                                                   {"series", "get_series"}};
+    const QList<std::pair<QString, QString>> kinds{
+        {"live", "get_live_streams"}, {"vod", "get_vod_streams"}, {"series", "get_series"}};
     for (const auto &[kind, action] : kinds) {
         account.answers.insert(
             "get_" + kind + "_categories",
@@ -60,8 +59,8 @@ test::FakeAccount detailedAccount() {
             QByteArray entry = "{\"name\":\"" + QByteArray(i % 3 == 0 ? "Ma" : "ma") +
                                QByteArray::number(mix % 7) + "\",\"category_id\":\"" +
                                QByteArray::number(1 + i % 3) + "\",\"" +
-                               (kind == u"series" ? "series_id" : "stream_id") + "\":" +
-                               QByteArray::number(i + 1);
+                               (kind == u"series" ? "series_id" : "stream_id") +
+                               "\":" + QByteArray::number(i + 1);
             if (mix % 5) entry += ",\"year\":\"" + QByteArray::number(1990 + mix % 9) + '"';
             if (mix % 4) entry += ",\"rating\":\"" + QByteArray::number(mix % 6) + ".5\"";
             if (mix % 6) entry += ",\"added\":\"" + QByteArray::number(1700000000 + mix % 8) + '"';
@@ -82,8 +81,12 @@ struct Fixture {
     explicit Fixture(bool account = false) {
         if (account) {
             server.serveAccount(detailedAccount());
-            stores.save({{QStringLiteral("Account"), SourceKind::xtream, server.base(),
-                          QStringLiteral("user"), QStringLiteral("pass"), {}}});
+            stores.save({{QStringLiteral("Account"),
+                          SourceKind::xtream,
+                          server.base(),
+                          QStringLiteral("user"),
+                          QStringLiteral("pass"),
+                          {}}});
             start();
             return;
         }

@@ -403,8 +403,8 @@ private Q_SLOTS:
         stalling.stallAfterBytes = media.size() / 4; // some 2 seconds of pictures
         stalling.resume = flowing;
         f.server.route(QStringLiteral("/stalling.mkv"), stalling);
-        auto screen = f.open(test::mediaItem(QStringLiteral("Stalling"),
-                                             f.server.base() + "/stalling.mkv", ContentKind::movie));
+        auto screen = f.open(test::mediaItem(
+            QStringLiteral("Stalling"), f.server.base() + "/stalling.mkv", ContentKind::movie));
         QVERIFY(QTest::qWaitFor([&] { return screen->position() >= second; }, 10000));
         QVERIFY(QTest::qWaitFor([&] { return screen->busy(); }, 10000));
         QVERIFY(screen->buffering());

@@ -7,8 +7,8 @@
 
 #include <QDBusArgument>
 #include <QDBusConnection>
-#include <QDBusMetaType>
 #include <QDBusMessage>
+#include <QDBusMetaType>
 #include <QDBusObjectPath>
 #include <QDBusReply>
 #include <QTemporaryDir>
@@ -58,8 +58,8 @@ QDBusMessage secretsCall(const QString &interface, const QString &method,
 // Locks the keyring's default collection, or unlocks it with the password the test session's
 // daemon was started with, as the desktop's own keyring tools do, without a prompt.
 bool setKeyringLocked(bool locked) {
-    const QDBusMessage alias = secretsCall("org.freedesktop.Secret.Service", "ReadAlias",
-                                           {QStringLiteral("default")});
+    const QDBusMessage alias =
+        secretsCall("org.freedesktop.Secret.Service", "ReadAlias", {QStringLiteral("default")});
     if (alias.type() != QDBusMessage::ReplyMessage) return false;
     const auto collection = alias.arguments().value(0).value<QDBusObjectPath>();
     if (locked)
@@ -71,7 +71,9 @@ bool setKeyringLocked(bool locked) {
                     {QStringLiteral("plain"), QVariant::fromValue(QDBusVariant(QString()))});
     if (session.type() != QDBusMessage::ReplyMessage) return false;
     qDBusRegisterMetaType<Secret>();
-    const Secret password{session.arguments().value(1).value<QDBusObjectPath>(), {}, "jel",
+    const Secret password{session.arguments().value(1).value<QDBusObjectPath>(),
+                          {},
+                          "jel",
                           QStringLiteral("text/plain")};
     return secretsCall("org.gnome.keyring.InternalUnsupportedGuiltRiddenInterface",
                        "UnlockWithMasterPassword",

@@ -320,7 +320,6 @@ private Q_SLOTS:
         QFETCH(int, position);
         QCOMPARE(_titleSeparator(line), qsizetype(position));
     }
-
 };
 
 QTEST_GUILESS_MAIN(TestM3u)
