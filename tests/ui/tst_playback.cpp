@@ -340,6 +340,8 @@ private Q_SLOTS:
         QVERIFY(f.requestsFor(QStringLiteral("/movie.mkv")) > requestsBefore);
         QCOMPARE(screen->resumeAt(), std::nullopt); // sought, once the length was known
         QVERIFY(at(*screen, 25));
+        // The save of closing ends after this test's locals have gone.
+        f.stores.preferences->behaviour = {};
     }
 
     void anEngineErrorStaysUntilTheNextOpen() {
