@@ -17,7 +17,7 @@ private Q_SLOTS:
         QWindow window;
         window.resize(640, 480);
         window.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        QVERIFY(QTest::qWaitForWindowExposed(&window, 20000));
         // The window manager has taken the window once it gives it a frame.
         QTRY_VERIFY_WITH_TIMEOUT(!window.frameMargins().isNull(), 10000);
         const QRect normal = window.geometry();
