@@ -10,7 +10,6 @@
 #include <QDBusMessage>
 #include <QDBusMetaType>
 #include <QDBusObjectPath>
-#include <QDBusReply>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QUuid>
@@ -133,13 +132,7 @@ private Q_SLOTS:
         if (!keyringExpected) QSKIP("runs with a keyring");
         KeychainSecretStore store(service);
         QVERIFY(test::finish(store.write("other", "x")).error.isEmpty());
-        QDBusMessage lock =
-            QDBusMessage::createMethodCall("org.freedesktop.secrets", "/org/freedesktop/secrets",
-                                           "org.freedesktop.Secret.Service", "Lock");
-        lock << QVariant::fromValue(
-            QList<QDBusObjectPath>{QDBusObjectPath("/org/freedesktop/secrets/aliases/default")});
-        const QDBusMessage locked = QDBusConnection::sessionBus().call(lock);
-        QCOMPARE(locked.type(), QDBusMessage::ReplyMessage);
+        QVERIFY(setKeyringLocked(true));
         const auto outcome = test::finish(store.read("never-written"));
         QVERIFY(outcome.otherError);
         QCOMPARE(outcome.value, std::nullopt);
