@@ -1,0 +1,174 @@
+#include "playbackfixture.h"
+
+#include <QTemporaryDir>
+
+using namespace jel;
+using namespace jel::test;
+using namespace std::chrono_literals;
+
+// What libmpv reports reaching the playback screen: loads, headers and tracks, stalls and
+// errors, fatal or not.
+class TestPlaybackEngine : public QObject {
+    Q_OBJECT
+
+private Q_SLOTS:
+    void initTestCase() {
+        if (!test::haveFfmpeg()) QSKIP("ffmpeg makes the test media");
+    }
+
+    void opensTheMovieWithItsHeadersAndTracks() {
+        Fixture f;
+        auto screen = f.open(f.movie({{QStringLiteral("X-Token"), QStringLiteral("a, b")},
+                                      {QStringLiteral("Referer"), QStringLiteral("http://x/")}}));
+        QVERIFY(screen->opening());
+        QVERIFY(started(*screen));
+        QCOMPARE(screen->lengthSeconds(), 60);
+        QVERIFY(screen->seekable());
+        QVERIFY(QTest::qWaitFor([&] { return screen->playing(); }, 10000));
+        QCOMPARE(screen->failure(), QString());
+        // Every request for the media carries the item's headers, commas and all.
+        const auto requests = f.server.requests();
+        QVERIFY(f.requestsFor(QStringLiteral("/movie.mkv")) > 0);
+        for (const test::Request &request : requests) {
+            QCOMPARE(request.headers.value("x-token"), QByteArray("a, b"));
+            QCOMPARE(request.headers.value("referer"), QByteArray("http://x/"));
+        }
+
+        const auto labels = [&](bool subtitles) {
+            QStringList out;
+            for (const QVariant &option : screen->trackOptions(subtitles))
+                out.append(option.toMap().value(QStringLiteral("label")).toString());
+            return out;
+        };
+        QCOMPARE(labels(false), (QStringList{"Automatic", "Track no", "English", "fra"}));
+        QCOMPARE(labels(true), (QStringList{"Off", "Automatic", "Track no", "English CC"}));
+    }
+
+    void firstLoadWaitsForTheRenderer() {
+        Fixture f;
+        MpvPlayer player({QStringLiteral("libmpv"), QStringLiteral("null")});
+        bool loaded = false;
+        QString failure;
+        [](MpvPlayer *player, QString url, bool *loaded, QString *failure) -> QCoro::Task<> {
+            try {
+                co_await player->open(url, {});
+            } catch (const PlayerError &error) {
+                *failure = QString::fromUtf8(error.what());
+            }
+            *loaded = true;
+        }(&player, f.server.base() + "/movie.mkv", &loaded, &failure);
+        // Held: an engine round trip later, nothing has been asked for.
+        test::finish(player.setVolume(50));
+        QVERIFY(!loaded);
+        QCOMPARE(f.requestsFor(QStringLiteral("/movie.mkv")), 0);
+        player.rendererReady();
+        QVERIFY(QTest::qWaitFor([&] { return loaded; }, 10000));
+        QCOMPARE(failure, QString());
+        QVERIFY(QTest::qWaitFor([&] { return f.requestsFor(QStringLiteral("/movie.mkv")) > 0; },
+                                10000));
+    }
+
+    void anEngineErrorStaysUntilTheNextOpen() {
+        Fixture f;
+        const MediaItem missing = test::mediaItem(
+            QStringLiteral("Gone"), f.server.base() + "/missing.ts", ContentKind::live);
+        auto screen = f.open(missing);
+        const QString notice =
+            QStringLiteral("This stream could not play. Try again or choose another channel.");
+        QVERIFY(QTest::qWaitFor([&] { return screen->failure() == notice; }, 10000));
+        QVERIFY(QTest::qWaitFor([&] { return !screen->opening(); }, 10000));
+        QVERIFY(!screen->busy());
+        // It stays once the engine has given up on the media, and through later reports.
+        QVERIFY(QTest::qWaitFor([&] { return engineProperty(*screen, "idle-active") == "yes"; },
+                                10000));
+        screen->setVolume(50);
+        QVERIFY(QTest::qWaitFor([&] { return screen->volume() == 50; }, 5000));
+        QCOMPARE(screen->failure(), notice);
+        // The next open clears it, and the engine sets it again.
+        QStringList failures;
+        connect(screen.get(), &PlaybackController::changed, screen.get(),
+                [&] { failures.append(screen->failure()); });
+        screen->retry();
+        QVERIFY(QTest::qWaitFor([&] { return !screen->opening() && screen->failure() == notice; },
+                                10000));
+        QVERIFY(failures.contains(QString()));
+    }
+
+    void choosingTracks() {
+        Fixture f;
+        auto screen = f.openPaused(f.movie());
+        QVERIFY(started(*screen));
+        QVERIFY(QTest::qWaitFor([&] { return screen->trackOptions(true).size() == 4; }, 10000));
+        const auto idOf = [&](bool subtitles, const QString &label) {
+            for (const QVariant &option : screen->trackOptions(subtitles))
+                if (option.toMap().value(QStringLiteral("label")) == label)
+                    return option.toMap().value(QStringLiteral("id")).toString();
+            return QString();
+        };
+        const auto chosen = [&](bool subtitles, const QString &label) {
+            const QString id = idOf(subtitles, label);
+            screen->chooseTrack(subtitles, id);
+            return QTest::qWaitFor(
+                [&] { return engineProperty(*screen, subtitles ? "sid" : "aid") == id; }, 5000);
+        };
+        QVERIFY(chosen(false, QStringLiteral("fra")));
+        QVERIFY(chosen(false, QStringLiteral("English")));
+        QVERIFY(chosen(true, QStringLiteral("Off")));
+        QCOMPARE(idOf(true, QStringLiteral("Off")), QStringLiteral("no"));
+        QVERIFY(chosen(true, QStringLiteral("English CC")));
+        QVERIFY(chosen(true, QStringLiteral("Off")));
+    }
+
+    void aStallShowsTheSpinnerUntilDataFlows() {
+        Fixture f;
+        const QByteArray media = test::TestMedia::movie(20, test::TestMedia::Container::Matroska);
+        auto flowing = std::make_shared<test::Gate>();
+        test::Response stalling;
+        stalling.body = media;
+        stalling.contentType = "video/x-matroska";
+        stalling.stallAfterBytes = media.size() / 4; // some 2 seconds of pictures
+        stalling.resume = flowing;
+        f.server.route(QStringLiteral("/stalling.mkv"), stalling);
+        auto screen = f.open(test::mediaItem(
+            QStringLiteral("Stalling"), f.server.base() + "/stalling.mkv", ContentKind::movie));
+        QVERIFY(QTest::qWaitFor([&] { return screen->position() >= second; }, 10000));
+        QVERIFY(QTest::qWaitFor([&] { return screen->busy(); }, 10000));
+        QVERIFY(screen->buffering());
+        QCOMPARE(screen->failure(), QString());
+        const qint64 stalledAt = screen->position();
+        flowing->open();
+        QVERIFY(QTest::qWaitFor([&] { return !screen->busy(); }, 10000));
+        QVERIFY(QTest::qWaitFor([&] { return screen->position() > stalledAt; }, 10000));
+        QCOMPARE(screen->failure(), QString());
+    }
+
+    void anEngineErrorThatIsNoFailureRaisesNothing() {
+        // A sound output that cannot open: the engine logs an error, then plays without sound.
+        Fixture f;
+        QTemporaryDir folder;
+        auto screen = f.open(f.movie(), {}, true, QStringLiteral("pcm"));
+        setEngine(*screen, "ao-pcm-file", qPrintable(folder.filePath(QStringLiteral("no/x.wav"))));
+        // The engine's log, read on a client of the test's own.
+        const std::unique_ptr<mpv_handle, void (*)(mpv_handle *)> watcher(
+            mpv_create_client(screen->player()->engine().get(), "watcher"), mpv_destroy);
+        mpv_request_log_messages(watcher.get(), "error");
+        QByteArray line;
+        QVERIFY(QTest::qWaitFor(
+            [&] {
+                while (const mpv_event *event = mpv_wait_event(watcher.get(), 0)) {
+                    if (event->event_id == MPV_EVENT_NONE) break;
+                    if (event->event_id != MPV_EVENT_LOG_MESSAGE) continue;
+                    const auto *message = static_cast<mpv_event_log_message *>(event->data);
+                    if (qstrcmp(message->prefix, "ao/pcm") == 0) line = message->text;
+                }
+                return !line.isEmpty();
+            },
+            10000));
+        QVERIFY(QTest::qWaitFor([&] { return screen->position() >= 2 * second; }, 10000));
+        QVERIFY(screen->playing());
+        QCOMPARE(screen->failure(), QString());
+    }
+};
+
+QTEST_GUILESS_MAIN(TestPlaybackEngine)
+#include "tst_playbackengine.moc"
