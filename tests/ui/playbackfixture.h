@@ -53,6 +53,13 @@ struct Fixture {
                               test::TestMedia::channel(10));
         if (start) this->start();
     }
+    // The saves screens start as they close end before the stores go.
+    ~Fixture() {
+        if (!QTest::qWaitFor([this] { return stores.preferences->pending == 0; }))
+            qFatal("A progress save never ended.");
+    }
+    Fixture(const Fixture &) = delete;
+    Fixture &operator=(const Fixture &) = delete;
     void start() { test::finish(app.initialize()); }
 
     [[nodiscard]] MediaItem movie(HttpHeaders headers = {}) const {
