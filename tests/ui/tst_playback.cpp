@@ -87,8 +87,10 @@ private Q_SLOTS:
                 f.app.record(movie, std::chrono::seconds(stored), std::chrono::seconds(duration)));
         auto screen = f.openPaused(movie, resume);
         QVERIFY(started(*screen));
-        // The resume seek, if any, is asked for with the length; once the engine has carried
-        // it out, its position is final.
+        // The resume seek, if any, is asked for with the length. The engine takes it with the
+        // next request and starts it before it takes the one after, so two round trips later
+        // its position is final.
+        settle(*screen);
         settle(*screen);
         QCOMPARE(qint64(engineProperty(*screen, "time-pos").toDouble()), position);
         QVERIFY(at(*screen, position));
