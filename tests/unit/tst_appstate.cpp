@@ -410,6 +410,8 @@ private Q_SLOTS:
     void removeTheOnlyPlaylist() {
         Fixture f;
         auto app = f.started({f.source("A")});
+        // The guide's request is in before counting: removing asks for nothing more.
+        QVERIFY(QTest::qWaitFor([&] { return app->guideLoads() == 0; }, 5000));
         const int requests = int(f.server.requests().size());
         QVERIFY(test::finish(app->removeActiveSource()).error.isEmpty());
         QVERIFY(app->sources().isEmpty());
