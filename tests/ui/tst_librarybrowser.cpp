@@ -175,6 +175,36 @@ private Q_SLOTS:
         QCOMPARE(l.browser.countText(), QStringLiteral("0 titles"));
     }
 
+    // Pages without a library empty the list; coming back lists the section again, also
+    // when its search is the one it had.
+    void aSectionComesBackWhole_data() {
+        QTest::addColumn<int>("section");
+        QTest::addColumn<QString>("query");
+        QTest::addColumn<QStringList>("expected");
+        QTest::addColumn<QString>("count");
+        QTest::newRow("movies") << 2 << QString() << QStringList{"The Matrix", "Amelie",
+                                                                 "Matrix Reloaded"}
+                                << QStringLiteral("3 titles");
+        QTest::newRow("restored search")
+            << 1 << QStringLiteral("news") << QStringList{"BBC News", "World News"}
+            << QStringLiteral("2 channels");
+    }
+    void aSectionComesBackWhole() {
+        QFETCH(int, section);
+        QFETCH(QString, query);
+        Library l;
+        QAbstractItemModelTester items(l.browser.items());
+        for (const int away : {0, 6, 7}) {
+            l.shell.navigate(section);
+            if (!query.isEmpty()) l.search(query);
+            l.shell.navigate(away);
+            QCOMPARE(l.browser.items()->count(), 0);
+            l.shell.navigate(section);
+            QTEST(l.shown(), "expected");
+            QTEST(l.browser.countText(), "count");
+        }
+    }
+
     void resetFiltersClearsSearchAndCategoryButNotTheOrder() {
         Library l;
         l.shell.navigate(2);

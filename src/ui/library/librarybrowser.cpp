@@ -64,6 +64,7 @@ const BrowseOptions &LibraryBrowser::current() const {
 void LibraryBrowser::update() {
     if (!m_app || !hasLibrary()) {
         m_items.reset({}, {});
+        m_shown = 0; // the list shown is none of the index's any more
         m_viewKey.clear();
         Q_EMIT changed();
         return;
