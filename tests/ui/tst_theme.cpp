@@ -1,6 +1,6 @@
 #include "jeltheme.h"
 #include "manualclock.h"
-#include "themeobject.h"
+#include "themepalette.h"
 
 #include <QSignalSpy>
 #include <QTest>
@@ -57,16 +57,16 @@ private Q_SLOTS:
     }
 
     void qmlThemeFollowsTheBrightnessInForce() {
-        ThemeObject theme;
+        ThemePalette theme;
         theme.setChangeDuration(0);
-        QSignalSpy changes(&theme, &ThemeObject::changed);
-        QCOMPARE(theme.surface().rgba(), 0xFFFFFFFFu);
+        QSignalSpy changes(&theme, &ThemePalette::changed);
+        QCOMPARE(theme.color(ThemePalette::Role::surface).rgba(), 0xFFFFFFFFu);
         theme.setDark(true);
         QCOMPARE(changes.count(), 1);
-        QCOMPARE(theme.surface().rgba(), 0xFF1B201Cu);
-        QCOMPARE(theme.primary().rgba(), 0xFF91D7B3u);
-        QCOMPARE(theme.onSurfaceVariant().rgba(), 0xFFABADB4u);
-        QCOMPARE(theme.pageBackground().rgba(), 0xFF111411u);
+        QCOMPARE(theme.color(ThemePalette::Role::surface).rgba(), 0xFF1B201Cu);
+        QCOMPARE(theme.color(ThemePalette::Role::primary).rgba(), 0xFF91D7B3u);
+        QCOMPARE(theme.color(ThemePalette::Role::onSurfaceVariant).rgba(), 0xFFABADB4u);
+        QCOMPARE(theme.color(ThemePalette::Role::pageBackground).rgba(), 0xFF111411u);
         theme.setDark(true);
         QCOMPARE(changes.count(), 1);
     }
@@ -74,17 +74,17 @@ private Q_SLOTS:
     void qmlThemeBlendsIntoTheOtherBrightness() {
         test::ManualClock clock;
         clock.take(); // given back when it goes
-        ThemeObject theme;
+        ThemePalette theme;
         QCOMPARE(theme.changeDuration(), 200);
         theme.setDark(true);
         clock.advanceBy(100);
         // Halfway, the page is halfway between the light and the dark one.
-        const QColor page = theme.pageBackground();
+        const QColor page = theme.color(ThemePalette::Role::pageBackground);
         const QColor light(0xFFF4F3EE), dark(0xFF111411);
         QVERIFY(std::abs(page.red() - (light.red() + dark.red()) / 2) <= 4);
         QVERIFY(std::abs(page.blue() - (light.blue() + dark.blue()) / 2) <= 4);
         clock.advanceBy(100);
-        QCOMPARE(theme.pageBackground().rgba(), dark.rgba());
+        QCOMPARE(theme.color(ThemePalette::Role::pageBackground).rgba(), dark.rgba());
     }
 };
 

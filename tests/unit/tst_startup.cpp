@@ -2,6 +2,7 @@
 #include "memorystores.h"
 #include "ui/root/jelroot.h"
 #include "ui/root/qmlmodules.h"
+#include "ui/theme/themescope.h"
 
 #include <QCoroTimer>
 #include <QGuiApplication>
@@ -163,15 +164,18 @@ private Q_SLOTS:
         // The screen on top takes the keyboard, so its keys work and the home screen's do not.
         auto *top = pages->property("currentItem").value<QQuickItem *>();
         QVERIFY(top && top->hasActiveFocus());
-        // The playback screen is always dark, whatever the theme.
+        // The playback screen is always dark, whatever the theme; the page under it keeps the
+        // user's.
         QVERIFY(!root->darkTheme());
-        QVERIFY(QTest::qWaitFor([&] { return window->color() == QColor(0xFF111411); }, 5000));
+        QVERIFY(ThemeScope::paletteAt(top).dark());
+        auto *home = pages->findChild<QQuickItem *>("page");
+        QVERIFY(home && !ThemeScope::paletteAt(home).dark());
+        QCOMPARE(window->color(), QColor(0xFFF4F3EE));
 
         shown->leave(); // Escape outside full screen
         QVERIFY(QTest::qWaitFor([&] { return ended; }, 5000));
         QCOMPARE(pages->property("depth").toInt(), 1);
         QVERIFY(pages->property("currentItem").value<QQuickItem *>()->hasActiveFocus());
-        QVERIFY(QTest::qWaitFor([&] { return window->color() == QColor(0xFFF4F3EE); }, 5000));
     }
 };
 

@@ -11,6 +11,8 @@ FocusScope {
     required property PlaybackController controller
 
     focus: true
+    // Video is watched in the dark, whatever the theme of the pages under it.
+    Theme.dark: true
 
     Rectangle {
         anchors.fill: parent

@@ -16,20 +16,10 @@ Window {
     title: "JEL Player"
     color: Theme.pageBackground
 
-    // The playback screen is always dark; the pages under it follow when it is shown.
-    Binding {
-        target: Theme
-        property: "dark"
-        value: window.root.darkTheme || pages.depth > 1
-    }
-    // The theme restored at start shows at once; later switches blend.
-    Binding {
-        target: Theme
-        property: "changeDuration"
-        value: 0
-        when: window.root.appState.starting || pages.depth > 1
-        restoreMode: Binding.RestoreValue
-    }
+    // The user's theme; the theme restored at start shows at once, later switches blend.
+    // Pages that are always dark say so themselves.
+    Theme.dark: window.root.darkTheme
+    Theme.changeDuration: window.root.appState.starting ? 0 : Theme.defaultChangeDuration
 
     StackView {
         id: pages

@@ -1,4 +1,4 @@
-#include "themeobject.h"
+#include "themepalette.h"
 
 namespace jel {
 
@@ -12,9 +12,10 @@ QColor mix(const QColor &from, const QColor &to, double progress) {
 
 } // namespace
 
-ThemeObject::ThemeObject(QObject *parent)
+ThemePalette::ThemePalette(bool dark, QObject *parent)
     : QObject(parent)
-    , m_from(colorsOf(jelTheme(Brightness::light)))
+    , m_dark(dark)
+    , m_from(colorsOf(jelTheme(dark ? Brightness::dark : Brightness::light)))
     , m_to(m_from) {
     m_blend.setStartValue(0.0);
     m_blend.setEndValue(1.0);
@@ -24,7 +25,7 @@ ThemeObject::ThemeObject(QObject *parent)
     });
 }
 
-void ThemeObject::setDark(bool dark) {
+void ThemePalette::setDark(bool dark) {
     if (m_dark == dark) return;
     m_dark = dark;
     // A switch during a blend starts from the colours shown now.
@@ -45,19 +46,19 @@ void ThemeObject::setDark(bool dark) {
     m_blend.start();
 }
 
-void ThemeObject::setChangeDuration(int milliseconds) {
+void ThemePalette::setChangeDuration(int milliseconds) {
     if (m_changeDuration == milliseconds) return;
     m_changeDuration = milliseconds;
     Q_EMIT changed();
 }
 
-QColor ThemeObject::color(Role role) const {
+QColor ThemePalette::color(Role role) const {
     const auto index = std::size_t(role);
     if (m_progress >= 1) return m_to[index];
     return mix(m_from[index], m_to[index], m_progress);
 }
 
-ThemeObject::Colors ThemeObject::colorsOf(const JelTheme &theme) {
+ThemePalette::Colors ThemePalette::colorsOf(const JelTheme &theme) {
     const GeneratedScheme &s = theme.scheme;
     return {
         QColor::fromRgba(s.primary),

@@ -1,23 +1,29 @@
 #pragma once
 
-#include "jeltheme.h"
+#include "themepalette.h"
 
 #include <QColor>
 #include <QObject>
-#include <QVariantAnimation>
-#include <QtQml/qqmlregistration.h>
-#include <array>
+#include <QPointer>
+#include <QtQml/qqml.h>
+#include <memory>
 
 namespace jel {
 
-// The theme in force, for QML: every colour role of the scheme, the page background, the
-// panel, accent and muted colours, and the component settings. Setting `dark` switches the
-// brightness; the colours blend into the new ones over the theme-change time.
-class ThemeObject : public QObject {
+// The theme in force at a place of the interface, for QML as the attached `Theme`: every
+// colour role, the page background, the panel, accent and muted colours, and the component
+// settings. A part of the interface that sets `Theme.dark` has its own brightness, which
+// everything under it follows (the playback screen is dark over a light home screen); the
+// rest follows the nearest such part above it, the window at the top. Popups follow the item
+// they belong to, not the window's overlay they are drawn in.
+class ThemeScope : public QObject {
     Q_OBJECT
     QML_NAMED_ELEMENT(Theme)
-    QML_SINGLETON
-    Q_PROPERTY(bool dark READ dark WRITE setDark NOTIFY darkChanged)
+    QML_ATTACHED(ThemeScope)
+    QML_UNCREATABLE("Theme is read and set as an attached property.")
+    Q_PROPERTY(bool dark READ dark WRITE setDark NOTIFY changed)
+    Q_PROPERTY(int changeDuration READ changeDuration WRITE setChangeDuration NOTIFY changed)
+    Q_PROPERTY(int defaultChangeDuration READ defaultChangeDuration CONSTANT)
     Q_PROPERTY(QColor primary READ primary NOTIFY changed)
     Q_PROPERTY(QColor onPrimary READ onPrimary NOTIFY changed)
     Q_PROPERTY(QColor primaryContainer READ primaryContainer NOTIFY changed)
@@ -53,49 +59,27 @@ class ThemeObject : public QObject {
     Q_PROPERTY(int outlinedButtonMinimum READ outlinedButtonMinimum CONSTANT)
     Q_PROPERTY(double navigationIndicatorOpacity READ navigationIndicatorOpacity CONSTANT)
     Q_PROPERTY(int tooltipDelay READ tooltipDelay CONSTANT)
-    Q_PROPERTY(int changeDuration READ changeDuration WRITE setChangeDuration NOTIFY changed)
 
 public:
-    enum class Role {
-        primary,
-        onPrimary,
-        primaryContainer,
-        onPrimaryContainer,
-        secondary,
-        onSecondary,
-        secondaryContainer,
-        onSecondaryContainer,
-        tertiary,
-        error,
-        onError,
-        errorContainer,
-        onErrorContainer,
-        surface,
-        onSurface,
-        onSurfaceVariant,
-        surfaceContainerLow,
-        surfaceContainer,
-        surfaceContainerHigh,
-        surfaceContainerHighest,
-        outline,
-        outlineVariant,
-        inverseSurface,
-        onInverseSurface,
-        scrim,
-        shadow,
-        pageBackground,
-        count
-    };
+    using Role = ThemePalette::Role;
 
-    explicit ThemeObject(QObject *parent = nullptr);
+    explicit ThemeScope(QObject *owner);
+    ~ThemeScope() override;
+    static ThemeScope *qmlAttachedProperties(QObject *owner) { return new ThemeScope(owner); }
 
-    [[nodiscard]] bool dark() const { return m_dark; }
+    // The brightness in force here; setting it gives this part its own.
+    [[nodiscard]] bool dark() const { return palette().dark(); }
     void setDark(bool dark);
-    // The time the colours take to blend into the other brightness; 0 switches at once.
-    [[nodiscard]] int changeDuration() const { return m_changeDuration; }
+    // The blend time of this part's own brightness changes.
+    [[nodiscard]] int changeDuration() const { return palette().changeDuration(); }
     void setChangeDuration(int milliseconds);
+    [[nodiscard]] static int defaultChangeDuration() {
+        return jelTheme().settings.themeChangeDuration;
+    }
+    // Whether this part set its own brightness.
+    [[nodiscard]] bool ownsPalette() const { return m_own != nullptr; }
 
-    [[nodiscard]] QColor color(Role role) const;
+    [[nodiscard]] QColor color(Role role) const { return palette().color(role); }
     [[nodiscard]] QColor primary() const { return color(Role::primary); }
     [[nodiscard]] QColor onPrimary() const { return color(Role::onPrimary); }
     [[nodiscard]] QColor primaryContainer() const { return color(Role::primaryContainer); }
@@ -126,29 +110,35 @@ public:
     [[nodiscard]] QColor shadow() const { return color(Role::shadow); }
     [[nodiscard]] QColor pageBackground() const { return color(Role::pageBackground); }
 
-    [[nodiscard]] int cornerRadius() const { return settings().cornerRadius; }
-    [[nodiscard]] int textFieldPadding() const { return settings().textFieldPadding; }
-    [[nodiscard]] int outlinedButtonMinimum() const { return settings().outlinedButtonMinimum; }
-    [[nodiscard]] double navigationIndicatorOpacity() const {
+    [[nodiscard]] static int cornerRadius() { return settings().cornerRadius; }
+    [[nodiscard]] static int textFieldPadding() { return settings().textFieldPadding; }
+    [[nodiscard]] static int outlinedButtonMinimum() { return settings().outlinedButtonMinimum; }
+    [[nodiscard]] static double navigationIndicatorOpacity() {
         return settings().navigationIndicatorOpacity;
     }
-    [[nodiscard]] int tooltipDelay() const { return settings().tooltipDelay; }
+    [[nodiscard]] static int tooltipDelay() { return settings().tooltipDelay; }
+
+    // The theme in force at `object`: the palette of the nearest part at or above it that has
+    // its own, else the light one of a window that set none.
+    [[nodiscard]] static ThemePalette &paletteAt(const QObject *object);
 
 Q_SIGNALS:
-    void darkChanged();
     void changed();
 
 private:
-    using Colors = std::array<QColor, std::size_t(Role::count)>;
-    static Colors colorsOf(const JelTheme &theme);
-    [[nodiscard]] const ThemeSettings &settings() const { return jelTheme().settings; }
+    [[nodiscard]] static const ThemeSettings &settings() { return jelTheme().settings; }
+    [[nodiscard]] const ThemePalette &palette() const;
 
-    bool m_dark = false;
-    int m_changeDuration = jelTheme().settings.themeChangeDuration;
-    Colors m_from;
-    Colors m_to;
-    double m_progress = 1;
-    QVariantAnimation m_blend;
+private Q_SLOTS:
+    // Looks for the palette in force again: the owner moved, or a part gained its own.
+    void resolve();
+
+private:
+
+    QObject *m_owner;
+    std::unique_ptr<ThemePalette> m_own;
+    QPointer<ThemePalette> m_palette;
+    int m_changeDuration = defaultChangeDuration();
 };
 
 } // namespace jel
