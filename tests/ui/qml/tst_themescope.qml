@@ -27,6 +27,10 @@ Item {
                 contentItem: Text { id: popupText; color: Theme.muted }
             }
         }
+        Item {
+            id: plain
+            Rectangle { id: plainPanel; color: Theme.panel }
+        }
         Loader {
             id: later
             active: false
@@ -62,6 +66,13 @@ Item {
             verify(Qt.colorEqual(later.item.color, "#ffffff"))
             verify(Qt.colorEqual(bannerText.color, "#abadb4"))
             later.active = false
+        }
+
+        function test_aPartGainsItsOwnBrightnessLater() {
+            verify(Qt.colorEqual(plainPanel.color, "#ffffff"))
+            plain.Theme.dark = true
+            verify(Qt.colorEqual(plainPanel.color, "#1b201c"))
+            verify(Qt.colorEqual(pagePanel.color, "#ffffff"))
         }
     }
 }
