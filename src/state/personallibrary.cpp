@@ -1,5 +1,6 @@
 // Favourites, watch progress and the views built from them.
 #include "appstate.h"
+#include "models/digestset.h"
 #include "models/jsontext.h"
 #include "storekeys.h"
 
@@ -91,8 +92,10 @@ QList<MediaItem> AppState::continuing() const {
                             &entry.value());
     QList<Entry> kept;
     if (byDigest.isEmpty()) return {};
+    const DigestSet saved(m_progressOrder);
     for (const MediaItem &item : *m_items) {
         const Digest &digest = item.digest();
+        if (!saved.contains(digest)) continue;
         const auto found = byDigest.constFind(QByteArray::fromRawData(
             reinterpret_cast<const char *>(digest.data()), qsizetype(digest.size())));
         if (found == byDigest.cend()) continue;

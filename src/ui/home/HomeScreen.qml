@@ -90,8 +90,8 @@ FocusScope {
                 app: screen.app
             }
 
-            // The page of the section shown: the library for live TV, movies, series,
-            // favourites and the guide; the other sections show an empty area for now.
+            // The page of the section shown: home, the library for live TV, movies, series,
+            // favourites and the guide, the playlists and the appearance pages.
             Loader {
                 id: sectionPage
                 objectName: "sectionPage"
@@ -100,8 +100,12 @@ FocusScope {
                     bottom: parent.bottom; topMargin: 16
                 }
                 focus: true
-                sourceComponent: shell.sectionIndex >= 1 && shell.sectionIndex <= 5 ? libraryPage
-                                                                                    : blankPage
+                sourceComponent: shell.sectionIndex === 0 ? homePage
+                                 : shell.sectionIndex <= 5 ? libraryPage : blankPage
+            }
+            Component {
+                id: homePage
+                HomePage { shell: screen.shell; app: screen.app }
             }
             Component {
                 id: libraryPage

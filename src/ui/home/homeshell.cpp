@@ -47,6 +47,7 @@ void HomeShell::setApp(AppState *app) {
     if (m_app) disconnect(m_app, nullptr, this, nullptr);
     m_app = app;
     m_library.setApp(app);
+    m_home.setApp(app);
     if (m_app) connect(m_app, &AppState::changed, this, &HomeShell::changed);
     Q_EMIT changed();
 }
@@ -132,6 +133,7 @@ void HomeShell::navigate(int index) {
     m_debounce->cancel();
     m_sectionIndex = index;
     m_library.show(index);
+    m_home.setShown(index == 0);
     Q_EMIT changed();
     setSearchText(filter().query);
 }

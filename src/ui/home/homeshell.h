@@ -1,5 +1,6 @@
 #pragma once
 
+#include "homerows.h"
 #include "librarybrowser.h"
 #include "oneshottimer.h"
 #include "state/appstate.h"
@@ -38,6 +39,7 @@ class HomeShell : public QObject {
     Q_PROPERTY(QString notice READ notice NOTIFY changed)
     Q_PROPERTY(QString searchText READ searchText NOTIFY changed)
     Q_PROPERTY(jel::LibraryBrowser *library READ library CONSTANT)
+    Q_PROPERTY(jel::HomeRows *home READ home CONSTANT)
 
 public:
     enum class Navigation { extendedRail, compactRail, drawer };
@@ -83,6 +85,7 @@ public:
     [[nodiscard]] QString notice() const { return m_notice; }
     [[nodiscard]] QString searchText() const { return m_searchText; }
     [[nodiscard]] LibraryBrowser *library() { return &m_library; }
+    [[nodiscard]] HomeRows *home() { return &m_home; }
 
     // The browsing options of the section shown, created with the defaults on first use.
     [[nodiscard]] BrowseOptions &filter();
@@ -121,6 +124,7 @@ private:
     bool m_darkTheme = false;
     int m_sectionIndex = 0;
     LibraryBrowser m_library;
+    HomeRows m_home{&m_library};
     QString m_searchText;
     QString m_notice;
     std::unique_ptr<OneShotTimer> m_debounce;

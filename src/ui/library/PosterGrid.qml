@@ -5,14 +5,17 @@ import JelPlayer.Components
 
 // Items as poster cards in as many columns as the width allows. Cards are made only for the
 // rows in view. With `shrinkWrap` the grid is as tall as its rows and the page around it
-// scrolls instead.
+// scrolls instead. `actions` opens and marks the cards' items: the library's visible list,
+// unless the grid shows another list.
 GridView {
     id: grid
 
     required property var browser
+    property var actions: browser
+    property bool allPosters: browser.allPosters
     property bool shrinkWrap: false
 
-    readonly property int columns: browser.columns(width, browser.tvMode, browser.allPosters)
+    readonly property int columns: browser.columns(width, browser.tvMode, allPosters)
     readonly property int gap: 12
 
     objectName: "posterGrid"
@@ -20,7 +23,7 @@ GridView {
     interactive: !shrinkWrap
     clip: !shrinkWrap
     cellWidth: Math.floor(width / columns)
-    cellHeight: (browser.allPosters ? 300 : 190) + gap
+    cellHeight: (allPosters ? 300 : 190) + gap
     keyNavigationEnabled: true
     boundsBehavior: Flickable.StopAtBounds
     ScrollBar.vertical: ScrollBar { visible: !grid.shrinkWrap }
@@ -59,8 +62,8 @@ GridView {
             isFavorite: cell.favorite
             subtitle: cell.subtitle
             progressValue: cell.progress
-            onActivated: grid.browser.open(cell.index)
-            onFavoriteToggled: grid.browser.favorite(cell.index)
+            onActivated: grid.actions.open(cell.index)
+            onFavoriteToggled: grid.actions.favorite(cell.index)
             onActiveFocusChanged: if (activeFocus) grid.currentIndex = cell.index
         }
     }

@@ -13,7 +13,9 @@ namespace {
 QCoro::Task<> play(QPointer<LibraryBrowser> browser, QPointer<PlaybackHost> host, MediaItem item,
                    QList<MediaItem> lineup) {
     co_await host->play(std::move(item), std::move(lineup), true);
-    if (browser) browser->update(); // marks and progress may have changed meanwhile
+    if (!browser) co_return;
+    browser->update(); // marks and progress may have changed meanwhile
+    Q_EMIT browser->playbackEnded();
 }
 
 QCoro::Task<> toggleFavorite(QPointer<LibraryBrowser> browser, QPointer<AppState> app,
@@ -168,8 +170,11 @@ void LibraryBrowser::watch(int row) {
 }
 
 void LibraryBrowser::favorite(int row) {
-    if (!m_app || row < 0 || row >= m_items.count()) return;
-    toggleFavorite(this, m_app, m_items.at(row));
+    if (row >= 0 && row < m_items.count()) favorite(m_items.at(row));
+}
+
+void LibraryBrowser::favorite(const MediaItem &item) {
+    if (m_app) toggleFavorite(this, m_app, item);
 }
 
 void LibraryBrowser::open(const MediaItem &item) {

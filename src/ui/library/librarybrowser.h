@@ -104,6 +104,8 @@ public:
     Q_INVOKABLE void favorite(int row);
     // The item to open and the list that playback steps through from it.
     void open(const MediaItem &item);
+    // Marks or unmarks the item; a failure to save becomes a notice.
+    void favorite(const MediaItem &item);
     [[nodiscard]] QList<MediaItem> lineup(const MediaItem &item);
 
     // Scroll positions of the views, each under its own key (its kind and `viewKey`), for the
@@ -114,6 +116,8 @@ public:
 Q_SIGNALS:
     void changed();
     void noticeRequested(const QString &text);
+    // A playback screen it opened has closed; what was watched may have moved on.
+    void playbackEnded();
 
 private:
     [[nodiscard]] const BrowseOptions &current() const;

@@ -1,5 +1,6 @@
 #include "libraryindex.h"
 
+#include "models/digestset.h"
 #include "models/sortmedia.h"
 #include "state/appstate.h"
 
@@ -61,14 +62,10 @@ Rows LibraryIndex::collect(const AppState &app, int section) {
     const QList<MediaItem> &items = *app.items();
     const std::optional<ContentKind> kind = sectionKind(section);
     // Favourites are looked for by digest, which needs no text made per item.
-    std::vector<Digest> favorites;
-    if (section == favoritesSection)
-        for (const QString &id : app.favorites())
-            if (const auto digest = digestFromHex(id)) favorites.push_back(*digest);
-    std::sort(favorites.begin(), favorites.end());
+    const DigestSet favorites =
+        section == favoritesSection ? DigestSet(app.favorites()) : DigestSet();
     const auto belongs = [&](const MediaItem &item) {
-        if (section == favoritesSection)
-            return std::binary_search(favorites.cbegin(), favorites.cend(), item.digest());
+        if (section == favoritesSection) return favorites.contains(item.digest());
         return !kind || item.kind() == *kind;
     };
     Rows rows;

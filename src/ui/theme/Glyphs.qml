@@ -42,6 +42,7 @@ QtObject {
     readonly property string viewList: "\ue8ef"
     readonly property string playCircle: "\ue038"
     readonly property string add: "\ue145"
+    readonly property string tv: "\ue333"
 
     // The section icons of the home screen, by section index.
     readonly property var sections: [home, liveTv, movie, videoLibrary, favoriteBorder,

@@ -1,0 +1,232 @@
+#include "showcase.h"
+
+#include <QBuffer>
+#include <QDateTime>
+#include <QFont>
+#include <QImage>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QLinearGradient>
+#include <QPainter>
+#include <QPainterPath>
+
+namespace jel::test {
+
+namespace {
+
+struct Title {
+    const char *name;
+    int year;
+    double rating;
+    int category;
+};
+
+const char *const channelNames[] = {
+    "Harbour News 24", "Metro Sports",     "Northwind Cinema", "Little Owls",    "Atlas Documentary",
+    "City Beat Music",  "Coastline TV",     "Global Business",  "Arena Sports 2", "Kitchen & Co",
+    "Wild Planet",      "Retro Classics",   "Morning Square",   "Jazz Lounge",    "Summit Weather",
+    "Velvet Drama",     "Speedway Live",    "Storytime Kids",   "Open Road Travel", "Science Now",
+};
+const char *const liveGroups[] = {"News", "Sports", "Movies", "Kids", "Documentary", "Music"};
+const int channelGroups[] = {0, 1, 2, 3, 4, 5, 2, 0, 1, 2, 4, 2, 0, 5, 0, 2, 1, 3, 4, 4};
+
+const Title movies[] = {
+    {"The Quiet Harbour", 2021, 7.8, 1}, {"Paper Lanterns", 2019, 8.1, 2},
+    {"North of Midnight", 2023, 6.9, 1}, {"The Glass Orchard", 2018, 7.4, 2},
+    {"Salt and Silver", 2022, 7.1, 3},   {"A Map of Small Places", 2020, 8.4, 2},
+    {"Blue Hour", 2017, 6.6, 3},         {"The Last Lighthouse", 2024, 7.9, 1},
+    {"Velocity", 2016, 6.2, 1},          {"Orchid Street", 2021, 7.0, 3},
+    {"The Winter Guest", 2015, 7.6, 2},  {"Echoes of June", 2022, 8.0, 2},
+    {"Iron Meadow", 2019, 6.8, 1},       {"Sunday Morning", 2023, 7.2, 3},
+    {"The Long Crossing", 2020, 7.7, 1}, {"Lemon Grove", 2018, 6.4, 3},
+};
+const char *const movieGroups[] = {"", "Action & Thriller", "Drama", "Comedy"};
+
+const Title series[] = {
+    {"Borderlands", 2022, 8.3, 1},     {"The Night Desk", 2021, 7.9, 2},
+    {"Tidewater", 2020, 7.5, 1},       {"Hollow Pines", 2023, 8.0, 2},
+    {"Kitchen Rules", 2019, 6.9, 3},   {"The Archivists", 2024, 7.7, 1},
+    {"Second Spring", 2018, 7.1, 3},   {"Signal Lost", 2022, 8.2, 2},
+};
+const char *const seriesGroups[] = {"", "Drama", "Crime & Mystery", "Comedy"};
+
+// Colour pairs the posters are painted in.
+const QRgb posterColors[][2] = {
+    {0xff1f4e5f, 0xff0b1d26}, {0xff7a3b2e, 0xff1d0f0c}, {0xff345c3a, 0xff0e1a10},
+    {0xff5b4a8a, 0xff15112a}, {0xffa0672b, 0xff2a1a0b}, {0xff2d5f8a, 0xff0c1a2a},
+    {0xff8a2d4f, 0xff2a0c18}, {0xff4c6b2d, 0xff141d0b},
+};
+
+QByteArray png(const QImage &image) {
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "PNG");
+    return bytes;
+}
+
+// A poster: a deep gradient, a soft circle of light and the title in large type.
+QByteArray poster(const QString &title, int year, int index) {
+    QImage image(400, 600, QImage::Format_RGB32);
+    QPainter p(&image);
+    p.setRenderHint(QPainter::Antialiasing);
+    const QRgb *colors = posterColors[index % std::size(posterColors)];
+    QLinearGradient fill(0, 0, 0, 600);
+    fill.setColorAt(0, QColor::fromRgb(colors[0]));
+    fill.setColorAt(1, QColor::fromRgb(colors[1]));
+    p.fillRect(image.rect(), fill);
+    QRadialGradient glow(QPointF(120 + (index * 53) % 180, 180 + (index * 37) % 160), 260);
+    glow.setColorAt(0, QColor(255, 255, 255, 70));
+    glow.setColorAt(1, QColor(255, 255, 255, 0));
+    p.fillRect(image.rect(), glow);
+    QFont font(QStringLiteral("Inter"));
+    font.setPixelSize(46);
+    font.setWeight(QFont::Bold);
+    p.setFont(font);
+    p.setPen(Qt::white);
+    p.drawText(QRect(32, 300, 336, 220), Qt::AlignLeft | Qt::AlignBottom | Qt::TextWordWrap,
+               title.toUpper());
+    font.setPixelSize(20);
+    font.setWeight(QFont::Medium);
+    font.setLetterSpacing(QFont::AbsoluteSpacing, 4);
+    p.setFont(font);
+    p.setPen(QColor(255, 255, 255, 190));
+    p.drawText(QRect(32, 530, 336, 40), Qt::AlignLeft | Qt::AlignVCenter, QString::number(year));
+    return png(image);
+}
+
+// A channel logo: the channel's initials on a rounded tile.
+QByteArray logo(const QString &name, int index) {
+    QImage image(256, 256, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    QPainter p(&image);
+    p.setRenderHint(QPainter::Antialiasing);
+    QPainterPath tile;
+    tile.addRoundedRect(QRectF(16, 16, 224, 224), 48, 48);
+    p.fillPath(tile, QColor::fromRgb(posterColors[index % std::size(posterColors)][0]));
+    QString initials;
+    for (const QString &word : name.split(QLatin1Char(' '), Qt::SkipEmptyParts))
+        if (word.at(0).isLetterOrNumber() && initials.size() < 2) initials += word.at(0);
+    QFont font(QStringLiteral("Inter"));
+    font.setPixelSize(92);
+    font.setWeight(QFont::Bold);
+    p.setFont(font);
+    p.setPen(Qt::white);
+    p.drawText(QRectF(16, 16, 224, 224), Qt::AlignCenter, initials);
+    return png(image);
+}
+
+Response bytes(QByteArray body, QByteArray type) {
+    Response response;
+    response.body = std::move(body);
+    response.contentType = std::move(type);
+    return response;
+}
+
+QByteArray json(const QJsonValue &value) {
+    return value.isArray() ? QJsonDocument(value.toArray()).toJson(QJsonDocument::Compact)
+                           : QJsonDocument(value.toObject()).toJson(QJsonDocument::Compact);
+}
+
+QJsonArray categories(const char *const *names, int count) {
+    QJsonArray out;
+    for (int i = 1; i < count; ++i)
+        out.append(QJsonObject{{"category_id", QString::number(i)},
+                               {"category_name", QString::fromUtf8(names[i])},
+                               {"parent_id", 0}});
+    return out;
+}
+
+// Programmes of every channel from two hours ago for a day, in slots of 30 to 90 minutes.
+QByteArray guide() {
+    static const char *const shows[] = {
+        "Morning Briefing", "World Today",     "Match Day Live",  "Classic Matinee",
+        "Cartoon Parade",   "Inside the Wild", "Top 40 Countdown", "Evening Edition",
+        "Late Night Talk",  "Street Food",     "Ocean Giants",     "Market Watch"};
+    const QDateTime start = QDateTime::currentDateTimeUtc().addSecs(-7200);
+    QByteArray out = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<tv>\n";
+    for (int c = 0; c < int(std::size(channelNames)); ++c) {
+        QDateTime at = start.addSecs(-60 * (c * 7 % 30));
+        for (int slot = 0; slot < 24; ++slot) {
+            const QDateTime end = at.addSecs(60 * (30 + (c * 13 + slot * 29) % 61));
+            out += "<programme channel=\"ch" + QByteArray::number(c + 1) + "\" start=\"" +
+                   at.toString(QStringLiteral("yyyyMMddHHmmss")).toLatin1() + " +0000\" stop=\"" +
+                   end.toString(QStringLiteral("yyyyMMddHHmmss")).toLatin1() +
+                   " +0000\"><title>" + shows[(c * 5 + slot) % std::size(shows)] +
+                   "</title><desc>Stories, guests and the best moments of the day.</desc>"
+                   "</programme>\n";
+            at = end;
+        }
+    }
+    return out + "</tv>\n";
+}
+
+} // namespace
+
+void serveShowcase(FakeProvider &server, const QString &base) {
+    const QString art = server.base() + QStringLiteral("/art/");
+    FakeAccount account;
+    QJsonArray live;
+    for (int i = 0; i < int(std::size(channelNames)); ++i) {
+        const QString name = QString::fromUtf8(channelNames[i]);
+        const QString path = QStringLiteral("/art/logo%1.png").arg(i + 1);
+        server.route(path, bytes(logo(name, i), "image/png"));
+        live.append(QJsonObject{{"num", i + 1},
+                                {"name", name},
+                                {"stream_type", "live"},
+                                {"stream_id", i + 1},
+                                {"stream_icon", server.base() + path},
+                                {"epg_channel_id", QStringLiteral("ch%1").arg(i + 1)},
+                                {"added", QString::number(1700000000 + i)},
+                                {"category_id", QString::number(channelGroups[i] + 1)}});
+    }
+    QJsonArray liveCategories;
+    for (int i = 0; i < int(std::size(liveGroups)); ++i)
+        liveCategories.append(QJsonObject{{"category_id", QString::number(i + 1)},
+                                          {"category_name", liveGroups[i]},
+                                          {"parent_id", 0}});
+
+    QJsonArray vod;
+    for (int i = 0; i < int(std::size(movies)); ++i) {
+        const Title &m = movies[i];
+        const QString path = QStringLiteral("/art/movie%1.png").arg(i + 1);
+        server.route(path, bytes(poster(QString::fromUtf8(m.name), m.year, i), "image/png"));
+        vod.append(QJsonObject{{"num", i + 1},
+                               {"name", QStringLiteral("%1 (%2)").arg(m.name).arg(m.year)},
+                               {"stream_type", "movie"},
+                               {"stream_id", 5000 + i},
+                               {"stream_icon", server.base() + path},
+                               {"rating", QString::number(m.rating)},
+                               {"added", QString::number(1710000000 - i * 86400)},
+                               {"category_id", QString::number(m.category)},
+                               {"container_extension", "mp4"}});
+    }
+    QJsonArray shows;
+    for (int i = 0; i < int(std::size(series)); ++i) {
+        const Title &s = series[i];
+        const QString path = QStringLiteral("/art/series%1.png").arg(i + 1);
+        server.route(path, bytes(poster(QString::fromUtf8(s.name), s.year, i + 3), "image/png"));
+        shows.append(QJsonObject{{"num", i + 1},
+                                 {"name", s.name},
+                                 {"series_id", 700 + i},
+                                 {"cover", server.base() + path},
+                                 {"releaseDate", QStringLiteral("%1-03-01").arg(s.year)},
+                                 {"rating", QString::number(s.rating)},
+                                 {"last_modified", QString::number(1720000000 - i * 86400)},
+                                 {"category_id", QString::number(s.category)}});
+    }
+    account.answers.insert(QStringLiteral("get_live_categories"),
+                           FakeAccount::json(json(liveCategories)));
+    account.answers.insert(QStringLiteral("get_live_streams"), FakeAccount::json(json(live)));
+    account.answers.insert(QStringLiteral("get_vod_categories"),
+                           FakeAccount::json(json(categories(movieGroups, 4))));
+    account.answers.insert(QStringLiteral("get_vod_streams"), FakeAccount::json(json(vod)));
+    account.answers.insert(QStringLiteral("get_series_categories"),
+                           FakeAccount::json(json(categories(seriesGroups, 4))));
+    account.answers.insert(QStringLiteral("get_series"), FakeAccount::json(json(shows)));
+    account.guide = bytes(guide(), "application/xml");
+    server.serveAccount(std::move(account), base);
+}
+
+} // namespace jel::test
