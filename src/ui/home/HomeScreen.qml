@@ -101,11 +101,16 @@ FocusScope {
                 }
                 focus: true
                 sourceComponent: shell.sectionIndex === 0 ? homePage
-                                 : shell.sectionIndex <= 5 ? libraryPage : blankPage
+                                 : shell.sectionIndex <= 5 ? libraryPage
+                                 : shell.sectionIndex === 6 ? playlistsPage : blankPage
             }
             Component {
                 id: homePage
                 HomePage { shell: screen.shell; app: screen.app }
+            }
+            Component {
+                id: playlistsPage
+                PlaylistsPage { shell: screen.shell; app: screen.app }
             }
             Component {
                 id: libraryPage
@@ -157,6 +162,25 @@ FocusScope {
             if (page && typeof page.focusSearch === "function")
                 page.focusSearch()
         }
+    }
+
+    // The licences page goes over the whole screen and comes off again with back or Escape.
+    Connections {
+        target: shell
+        function onLicencesRequested() {
+            const back = screen.Window.activeFocusItem
+            const stack = screen.StackView.view
+            const page = stack.push(licencesPage, {}, StackView.Immediate)
+            page.closeRequested.connect(() => {
+                stack.pop(StackView.Immediate)
+                if (back) back.forceActiveFocus()
+            })
+            page.forceActiveFocus()
+        }
+    }
+    Component {
+        id: licencesPage
+        LicencesPage {}
     }
 
     Notice {

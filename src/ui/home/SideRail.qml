@@ -79,7 +79,7 @@ Rectangle {
         objectName: "edition"
         visible: rail.extended
         anchors { left: parent.left; right: parent.right; bottom: parent.bottom; margins: 20 }
-        text: "JEL 0.4 · Free edition"
+        text: rail.shell.edition
         font.pixelSize: 11
         color: Theme.muted
         elide: Text.ElideRight

@@ -40,6 +40,7 @@ class HomeShell : public QObject {
     Q_PROPERTY(QString searchText READ searchText NOTIFY changed)
     Q_PROPERTY(jel::LibraryBrowser *library READ library CONSTANT)
     Q_PROPERTY(jel::HomeRows *home READ home CONSTANT)
+    Q_PROPERTY(QString edition READ edition CONSTANT)
 
 public:
     enum class Navigation { extendedRail, compactRail, drawer };
@@ -86,6 +87,8 @@ public:
     [[nodiscard]] QString searchText() const { return m_searchText; }
     [[nodiscard]] LibraryBrowser *library() { return &m_library; }
     [[nodiscard]] HomeRows *home() { return &m_home; }
+    // The program's edition line.
+    [[nodiscard]] static QString edition() { return QStringLiteral("JEL 0.4 · Free edition"); }
 
     // The browsing options of the section shown, created with the defaults on first use.
     [[nodiscard]] BrowseOptions &filter();
@@ -99,6 +102,8 @@ public:
     Q_INVOKABLE void switchTheme();
     // Shows `message` at the bottom of the screen for a few seconds.
     Q_INVOKABLE void toast(const QString &message);
+    // The open-source licences page goes over the screen.
+    Q_INVOKABLE void showLicences() { Q_EMIT licencesRequested(); }
 
     // Every edit of the search field: stored as the section's search once typing pauses.
     Q_INVOKABLE void searchChanged(const QString &text);
@@ -115,6 +120,7 @@ Q_SIGNALS:
     // an edit.
     void searchTextReset();
     void searchFocusRequested();
+    void licencesRequested();
 
 private:
     void setSearchText(const QString &text);

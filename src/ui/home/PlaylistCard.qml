@@ -1,0 +1,52 @@
+import QtQuick
+import JelPlayer.Theme
+import JelPlayer.Components
+
+// One saved playlist on the playlists page: the active one with a check, its name and kind.
+FocusTile {
+    id: card
+
+    required property string name
+    required property string kind
+    required property bool active
+
+    implicitHeight: 76
+    accessibilityLabel: name + ", " + kind + (active ? ", active" : "")
+    Accessible.checkable: true
+    Accessible.checked: active
+    opacity: enabled ? 1 : 0.5
+
+    Row {
+        anchors { left: parent.left; right: parent.right; verticalCenter: parent.verticalCenter }
+        anchors.leftMargin: 20
+        anchors.rightMargin: 20
+        spacing: 16
+
+        Icon {
+            anchors.verticalCenter: parent.verticalCenter
+            glyph: card.active ? Glyphs.checkCircle : Glyphs.playlistPlay
+            size: 26
+            color: Theme.accent
+        }
+        Column {
+            anchors.verticalCenter: parent.verticalCenter
+            width: parent.width - 42
+            spacing: 2
+            Text {
+                width: parent.width
+                text: card.name
+                font.pixelSize: 16
+                font.weight: Font.DemiBold
+                color: Theme.onSurface
+                elide: Text.ElideRight
+            }
+            Text {
+                width: parent.width
+                text: card.kind
+                font.pixelSize: 13
+                color: Theme.muted
+                elide: Text.ElideRight
+            }
+        }
+    }
+}

@@ -1,0 +1,68 @@
+#pragma once
+
+#include <QObject>
+#include <QPointer>
+#include <QVariantList>
+#include <QtQml/qqmlregistration.h>
+
+namespace jel {
+
+class AppState;
+class HomeShell;
+
+// The rules of the playlists page: the saved playlists as cards, switching, refreshing and
+// removing with its confirmation, and the TV layout. Failures of a switch or a removal become
+// notices of the shell, also when the page has been left meanwhile.
+class PlaylistsController : public QObject {
+    Q_OBJECT
+    QML_ELEMENT
+    Q_PROPERTY(jel::HomeShell *shell READ shell WRITE setShell NOTIFY changed)
+    Q_PROPERTY(QVariantList cards READ cards NOTIFY changed)
+    Q_PROPERTY(bool busy READ busy NOTIFY changed)
+    Q_PROPERTY(bool canRefresh READ canRefresh NOTIFY changed)
+    Q_PROPERTY(bool canRemove READ canRemove NOTIFY changed)
+    Q_PROPERTY(bool tvMode READ tvMode NOTIFY changed)
+    Q_PROPERTY(bool confirmingRemoval READ confirmingRemoval NOTIFY changed)
+    Q_PROPERTY(QString removalQuestion READ removalQuestion NOTIFY changed)
+    Q_PROPERTY(QString privacyNote READ privacyNote CONSTANT)
+
+public:
+    explicit PlaylistsController(QObject *parent = nullptr);
+
+    [[nodiscard]] HomeShell *shell() const { return m_shell; }
+    void setShell(HomeShell *shell);
+
+    // One card per saved playlist, in the saved order: its name, its kind in words and
+    // whether it is the active one.
+    [[nodiscard]] QVariantList cards() const;
+    // A playlist is loading: the cards and the buttons that start a load are disabled.
+    [[nodiscard]] bool busy() const;
+    [[nodiscard]] bool canRefresh() const;
+    // "Remove active playlist" is there only while a playlist is active.
+    [[nodiscard]] bool canRemove() const;
+    [[nodiscard]] bool tvMode() const;
+    [[nodiscard]] bool confirmingRemoval() const { return m_confirming; }
+    [[nodiscard]] QString removalQuestion() const;
+    [[nodiscard]] static QString privacyNote();
+
+    // Makes the playlist of card `index` active; the active one's card changes nothing.
+    Q_INVOKABLE void select(int index);
+    Q_INVOKABLE void refresh();
+    // Switches the TV layout at once and stores it; always possible.
+    Q_INVOKABLE void setTvMode(bool on);
+    // Asks whether to remove the active playlist; the answer comes through answerRemoval.
+    Q_INVOKABLE void askToRemove();
+    // The confirmation closed: with "Remove" the active playlist goes; any other way, nothing.
+    Q_INVOKABLE void answerRemoval(bool remove);
+
+Q_SIGNALS:
+    void changed();
+
+private:
+    [[nodiscard]] AppState *app() const;
+
+    QPointer<HomeShell> m_shell;
+    bool m_confirming = false;
+};
+
+} // namespace jel
