@@ -147,6 +147,7 @@ private Q_SLOTS:
         QVERIFY(!p.page.confirmingRemoval());
         QCOMPARE(p.app->sources().size(), 1);
         p.page.answerRemoval(true); // a late answer to a closed question
+        QVERIFY(!p.app->loading()); // a removal would have begun at once
         QCOMPARE(p.app->sources().size(), 1);
 
         p.page.askToRemove();
