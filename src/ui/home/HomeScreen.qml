@@ -4,6 +4,7 @@ import JelPlayer.Theme
 import JelPlayer.Components
 import JelPlayer.Home
 import JelPlayer.Library
+import JelPlayer.Appearance
 
 // The one screen that is always there: navigation for the window's width, the header, and
 // the page of the section chosen. The rules live in HomeShell; this file lays them out.
@@ -102,7 +103,7 @@ FocusScope {
                 focus: true
                 sourceComponent: shell.sectionIndex === 0 ? homePage
                                  : shell.sectionIndex <= 5 ? libraryPage
-                                 : shell.sectionIndex === 6 ? playlistsPage : blankPage
+                                 : shell.sectionIndex === 6 ? playlistsPage : appearancePage
             }
             Component {
                 id: homePage
@@ -117,8 +118,8 @@ FocusScope {
                 LibraryPage { shell: screen.shell; app: screen.app }
             }
             Component {
-                id: blankPage
-                Item {}
+                id: appearancePage
+                AppearanceScreen { shell: screen.shell; app: screen.app }
             }
         }
 

@@ -7,6 +7,7 @@
 Q_IMPORT_QML_PLUGIN(JelPlayerPlugin)
 Q_IMPORT_QML_PLUGIN(JelPlayer_HomePlugin)
 Q_IMPORT_QML_PLUGIN(JelPlayer_LibraryPlugin)
+Q_IMPORT_QML_PLUGIN(JelPlayer_AppearancePlugin)
 Q_IMPORT_QML_PLUGIN(JelPlayer_PlaybackPlugin)
 Q_IMPORT_QML_PLUGIN(JelPlayer_ComponentsPlugin)
 Q_IMPORT_QML_PLUGIN(JelPlayer_ThemePlugin)
