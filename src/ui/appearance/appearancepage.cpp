@@ -99,7 +99,10 @@ void AppearancePage::chooseImage() {
         const QString answer = co_await qCoro(page.data(), &AppearancePage::fileAnswered);
         if (answer.isEmpty() || !page || page->m_closing || !controller) co_return;
         const QUrl url(answer);
-        co_await controller->useImage(url.isLocalFile() ? url.toLocalFile() : answer);
+        const QString path = url.isLocalFile() ? url.toLocalFile() : answer;
+        // Awaited as a named task: g++ 12 frees temporaries of a co_await expression twice.
+        QCoro::Task<> importing = controller->useImage(path);
+        co_await std::move(importing);
     });
 }
 
@@ -134,7 +137,8 @@ QCoro::Task<> AppearancePage::run(QPointer<AppearancePage> page,
                                   std::function<QCoro::Task<>()> action) {
     std::optional<QString> notice;
     try {
-        co_await action();
+        QCoro::Task<> running = action();
+        co_await std::move(running);
     } catch (const FormatError &error) {
         notice = error.message();
     } catch (...) {
