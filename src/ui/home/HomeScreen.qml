@@ -101,6 +101,12 @@ FocusScope {
                     bottom: parent.bottom; topMargin: 16
                 }
                 focus: true
+                // A page that went with the keyboard focus (a banner button that opened
+                // another section) hands it to the page that replaced it.
+                onLoaded: {
+                    const focused = screen.Window.activeFocusItem
+                    if (!focused || focused === screen.Window.contentItem) forceActiveFocus()
+                }
                 sourceComponent: shell.sectionIndex === 0 ? homePage
                                  : shell.sectionIndex <= 5 ? libraryPage
                                  : shell.sectionIndex === 6 ? playlistsPage : appearancePage

@@ -21,9 +21,13 @@ Flickable {
     clip: true
     boundsBehavior: Flickable.StopAtBounds
 
-    // The connect button takes the keyboard whenever the panel shows it.
+    // The connect button takes the keyboard whenever the panel shows it, unless a dialog or
+    // a menu open over the page has it.
     function takeFocus() {
-        if (connect && visible) connectButton.forceActiveFocus(Qt.TabFocusReason)
+        if (!connect || !visible) return
+        for (let item = Window.activeFocusItem; item; item = item.parent)
+            if (item === Overlay.overlay) return
+        connectButton.forceActiveFocus(Qt.TabFocusReason)
     }
     onVisibleChanged: takeFocus()
     Component.onCompleted: Qt.callLater(takeFocus)

@@ -121,11 +121,12 @@ Item {
             return names.slice(start).concat(names.slice(0, start))
         }
 
-        // Tab walks the rail from top to bottom, then the header's enabled buttons.
+        // Tab walks the rail from top to bottom, the header's enabled buttons, then the page.
         function test_tabFollowsReadingOrder() {
-            compare(tabRound(10, "Home"),
+            compare(tabRound(11, "Home"),
                     ["Home", "Live TV", "Movies", "Series", "Favorites", "TV guide", "Playlists",
-                     "Appearance", "Switch to dark theme", "Choose your background"])
+                     "Appearance", "Switch to dark theme", "Choose your background",
+                     "Connect playlist"])
         }
 
         function test_narrowTabOrder() {
