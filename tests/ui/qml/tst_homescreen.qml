@@ -3,6 +3,7 @@ import QtQuick.Window
 import QtTest
 import QtQuick.Controls
 import JelPlayer.Home
+import JelPlayer.Theme
 
 Item {
     id: root
@@ -99,6 +100,27 @@ Item {
                 const field = findChild(home, "searchField")
                 return field !== null && field.activeFocus
             })
+        }
+
+        // The banner is drawn dark inside the light page, and its buttons open the library.
+        function test_theBannerIsDarkInALightPage() {
+            const home = createTemporaryObject(connectedScreen, root)
+            const banner = findChild(home, "welcomeBanner")
+            verify(banner !== null && banner.visible)
+            verify(!home.Theme.dark)
+            verify(banner.Theme.dark)
+            const button = findChild(banner, "watchLive")
+            verify(Qt.colorEqual(button.background.color, "#91d7b3"))
+            button.forceActiveFocus()
+            keyClick(Qt.Key_Return)
+            compare(home.shell.sectionIndex, 1)
+        }
+
+        function test_withoutPlaylistHomeOffersToConnect() {
+            compare(findChild(screen, "emptyTitle").text, "Your screen. Your playlist.")
+            compare(findChild(screen, "emptyText").text,
+                    "Connect an M3U playlist or Xtream account to start watching.")
+            verify(shown("connectPlaylist"))
         }
 
         function test_escapeClearsTheSearch() {
