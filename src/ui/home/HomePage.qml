@@ -39,10 +39,13 @@ FocusScope {
 
         // The position is kept under "home" while the shell lives.
         property bool restored: false
+        property bool laidOut: false
         Component.onCompleted: Qt.callLater(() => {
+            column.forceLayout()
             contentY = Math.min(page.shell.library.position("home"),
                                 Math.max(0, contentHeight - height))
             restored = true
+            laidOut = true
         })
         onContentYChanged: if (restored) page.shell.library.savePosition("home", contentY)
 
@@ -71,6 +74,9 @@ FocusScope {
                     visible: row.count > 0
                     row: modelData
                     shell: page.shell
+                    // In view, or a little way from it, once the rows have their places.
+                    near: scroller.laidOut && y < scroller.contentY + scroller.height + 200
+                          && y + height > scroller.contentY - 200
                     onLeave: down => down ? page.enterRow(index + 1, true)
                                           : page.enterRow(index - 1, false)
                 }

@@ -15,11 +15,12 @@ FocusScope {
 
     // Enters the row from above ("View all") or from below (the cards).
     function enter(fromAbove) {
+        made = true
         if (fromAbove) viewAll.forceActiveFocus(Qt.TabFocusReason)
-        else cards.forceActiveFocus(Qt.TabFocusReason)
+        else cards.item.forceActiveFocus(Qt.TabFocusReason)
     }
 
-    implicitHeight: heading.height + 12 + cards.height
+    implicitHeight: heading.height + 12 + cardArea.height
 
     Item {
         id: heading
@@ -44,27 +45,42 @@ FocusScope {
             look: "text"
             text: "View all"
             Accessible.description: view.row.title
-            Keys.onDownPressed: cards.forceActiveFocus(Qt.TabFocusReason)
+            Keys.onDownPressed: {
+                view.made = true
+                cards.item.forceActiveFocus(Qt.TabFocusReason)
+            }
             Keys.onUpPressed: view.leave(false)
             onClicked: view.shell.navigate(view.row.section)
         }
     }
 
-    // Arrows the grid cannot follow inside itself come here.
+    // The cards are made once the row comes near the view; until then it only takes their
+    // space. Arrows the grid cannot follow inside itself come here.
+    property bool near: false
+    property bool made: false
+    onNearChanged: if (near) made = true
+
     Item {
+        id: cardArea
         anchors { left: parent.left; right: parent.right; top: heading.bottom; topMargin: 12 }
-        height: cards.height
+        readonly property bool allPosters: view.row.allPosters
+        readonly property int columns: view.shell.library.columns(width, view.shell.library.tvMode, allPosters)
+        height: Math.ceil(view.row.count / columns) * view.shell.library.rowHeight(allPosters)
         Keys.onUpPressed: viewAll.forceActiveFocus(Qt.TabFocusReason)
         Keys.onDownPressed: view.leave(true)
 
-        PosterGrid {
+        Loader {
             id: cards
             width: parent.width
-            shrinkWrap: true
-            browser: view.shell.library
-            actions: view.row
-            allPosters: view.row.allPosters
-            model: view.row.items
+            active: view.made
+            sourceComponent: PosterGrid {
+                width: cardArea.width
+                shrinkWrap: true
+                browser: view.shell.library
+                actions: view.row
+                allPosters: cardArea.allPosters
+                model: view.row.items
+            }
         }
     }
 }

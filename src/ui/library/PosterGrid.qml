@@ -23,7 +23,7 @@ GridView {
     interactive: !shrinkWrap
     clip: !shrinkWrap
     cellWidth: Math.floor(width / columns)
-    cellHeight: (allPosters ? 300 : 190) + gap
+    cellHeight: browser.rowHeight(allPosters)
     keyNavigationEnabled: true
     boundsBehavior: Flickable.StopAtBounds
     ScrollBar.vertical: ScrollBar { visible: !grid.shrinkWrap }

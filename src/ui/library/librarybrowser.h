@@ -89,8 +89,9 @@ public:
     Q_INVOKABLE static bool stackedAt(qreal width) { return width < stackedFilters; }
     // List rows instead of the grid: asked for, or the page is too low for posters.
     Q_INVOKABLE static bool listRows(bool offersViews, bool listView, qreal height);
-    // The poster grid's columns for its width.
+    // The poster grid's columns for its width, and the height of its rows with the gap.
     Q_INVOKABLE static int columns(qreal width, bool tvMode, bool allPosters);
+    Q_INVOKABLE static int rowHeight(bool allPosters) { return (allPosters ? 300 : 190) + 12; }
 
     Q_INVOKABLE void chooseSort(int index);
     Q_INVOKABLE void chooseCategory(int row);
