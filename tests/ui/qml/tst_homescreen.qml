@@ -116,6 +116,34 @@ Item {
             compare(home.shell.sectionIndex, 1)
         }
 
+        // Up and Down go between the banner, each row's "View all" and its cards.
+        function test_arrowsWalkTheRows() {
+            const home = createTemporaryObject(connectedScreen, root)
+            const watchLive = findChild(home, "watchLive")
+            watchLive.forceActiveFocus()
+            const focused = () => root.Window.activeFocusItem
+            keyClick(Qt.Key_Right)
+            compare(focused().objectName, "browseMovies")
+            keyClick(Qt.Key_Down)
+            // No favourites and nothing watched: the first row is "Live TV".
+            compare(focused().objectName, "viewAll")
+            compare(focused().Accessible.description, "Live TV")
+            keyClick(Qt.Key_Down)
+            compare(focused().accessibilityLabel, "Open Channel 0")
+            keyClick(Qt.Key_Right)
+            compare(focused().accessibilityLabel, "Open Channel 1")
+            keyClick(Qt.Key_Down) // the row's second line of cards
+            keyClick(Qt.Key_Down) // past the row: the next one's "View all"
+            compare(focused().Accessible.description, "Movies")
+            keyClick(Qt.Key_Up)
+            keyClick(Qt.Key_Up)
+            verify(focused().accessibilityLabel.startsWith("Open Channel"))
+            keyClick(Qt.Key_Up)
+            keyClick(Qt.Key_Up)
+            keyClick(Qt.Key_Up)
+            compare(focused().objectName, "watchLive")
+        }
+
         function test_withoutPlaylistHomeOffersToConnect() {
             compare(findChild(screen, "emptyTitle").text, "Your screen. Your playlist.")
             compare(findChild(screen, "emptyText").text,
