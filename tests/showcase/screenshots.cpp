@@ -2,7 +2,8 @@
 //   jel-screenshots OUTDIR SCENE...
 // A scene is "name|theme|width|height|script": theme is light or dark, and the script is
 // JavaScript run with the home screen as its scope (`shell`, `app`) before the picture is
-// taken, such as "shell.navigate(6)". Run it on an X server (scripts/with-desktop): the
+// taken, such as "shell.navigate(6)". The name "!image" takes no picture: it makes a
+// landscape picture the background image instead. Run it on an X server (scripts/with-desktop): the
 // offscreen platform draws no shader effects.
 
 #include "finish.h"
@@ -40,6 +41,10 @@ bool waitFor(const std::function<bool()> &done) {
 
 // Favourites and a few titles watched part of the way, as after some evenings of use.
 void seedHistory(AppState &app) {
+    // Watched an evening apart, the last one the most recent.
+    const auto clock = app.clock;
+    QDateTime evening = QDateTime::currentDateTime().addDays(-7);
+    app.clock = [&evening] { return evening = evening.addDays(1); };
     const QList<MediaItem> &items = *app.items();
     int favourites = 0;
     int watched = 0;
@@ -54,6 +59,7 @@ void seedHistory(AppState &app) {
             ++watched;
         }
     }
+    app.clock = clock;
     // A movie marked last; the mark tells the pages the positions changed too.
     for (const MediaItem &item : items)
         if (item.name().startsWith(QLatin1String("Paper"))) test::finish(app.toggleFavorite(item));
@@ -91,6 +97,12 @@ int main(int argc, char *argv[]) {
     auto *pages = window->findChild<QQuickItem *>(QStringLiteral("pages"));
     auto *home = pages->property("currentItem").value<QQuickItem *>();
     for (const QString &scene : args.mid(1)) {
+        if (scene == QLatin1String("!image")) {
+            const QString file = stores.support.filePath(QStringLiteral("dunes.png"));
+            test::landscape().save(file);
+            test::finish(app.appearance()->useImage(file));
+            continue;
+        }
         const QStringList parts = scene.split(QLatin1Char('|'));
         if (parts.size() < 4) {
             std::fprintf(stderr, "Not a scene: %s\n", qPrintable(scene));

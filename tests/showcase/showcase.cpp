@@ -164,6 +164,35 @@ QByteArray guide() {
 
 } // namespace
 
+QImage landscape() {
+    QImage image(1920, 1080, QImage::Format_RGB32);
+    QPainter p(&image);
+    p.setRenderHint(QPainter::Antialiasing);
+    QLinearGradient sky(0, 0, 0, 1080);
+    sky.setColorAt(0, QColor(0x2b, 0x3a, 0x67));
+    sky.setColorAt(0.55, QColor(0xe0, 0x8e, 0x6d));
+    sky.setColorAt(1, QColor(0xf6, 0xc9, 0x8b));
+    p.fillRect(image.rect(), sky);
+    QRadialGradient sun(QPointF(1350, 620), 220);
+    sun.setColorAt(0, QColor(255, 236, 200, 230));
+    sun.setColorAt(1, QColor(255, 236, 200, 0));
+    p.fillRect(image.rect(), sun);
+    // Three ridges of dunes, darker towards the front.
+    const QColor dunes[] = {QColor(0xb8, 0x6b, 0x4f), QColor(0x8a, 0x48, 0x3a),
+                            QColor(0x4e, 0x2a, 0x2e)};
+    for (int layer = 0; layer < 3; ++layer) {
+        QPainterPath ridge;
+        const double base = 700 + layer * 120;
+        ridge.moveTo(0, base);
+        for (int x = 0; x <= 1920; x += 240)
+            ridge.quadTo(x + 120, base - 90 + ((x / 240 + layer) % 3) * 50, x + 240, base);
+        ridge.lineTo(1920, 1080);
+        ridge.lineTo(0, 1080);
+        p.fillPath(ridge, dunes[layer]);
+    }
+    return image;
+}
+
 void serveShowcase(FakeProvider &server, const QString &base) {
     const QString art = server.base() + QStringLiteral("/art/");
     FakeAccount account;

@@ -2,11 +2,16 @@
 
 #include "fakeprovider.h"
 
+#include <QImage>
+
 namespace jel::test {
 
 // A small provider account that looks like a real one, served on loopback: channels with
 // logos and a guide around the current time, movies and series with posters, years and
 // ratings. The artwork is drawn here, so nothing leaves the machine.
 void serveShowcase(FakeProvider &server, const QString &base = QStringLiteral("/tv"));
+
+// A wide picture of dunes at dusk, for a background image.
+[[nodiscard]] QImage landscape();
 
 } // namespace jel::test
