@@ -1,5 +1,9 @@
 // jel-screenshots: the player over the loopback showcase account, photographed scene by scene.
-//   jel-screenshots OUTDIR SCENE...
+//   jel-screenshots [--user-stores] OUTDIR SCENE...
+// With --user-stores the player keeps its state where it does for the user (the keyring and
+// the preferences; run it under scripts/with-keyring) and starts with nothing saved, the
+// showcase playlists' movies play a generated clip, and scripts can drive the interface
+// through `ui`: ui.find(objectName), ui.type(text), ui.key(Qt.Key_…).
 // A scene is "name|theme|width|height|script": theme is light or dark, and the script is
 // JavaScript run with the home screen as its scope (`shell`, `app`) before the picture is
 // taken, such as "shell.navigate(6)". The name "!image" takes no picture: it makes a
@@ -8,7 +12,9 @@
 
 #include "finish.h"
 #include "memoryapp.h"
+#include "player/mediaengine.h"
 #include "showcase.h"
+#include "testmedia.h"
 #include "ui/root/jelroot.h"
 #include "ui/root/qmlmodules.h"
 
@@ -20,6 +26,7 @@
 #include <QQmlExpression>
 #include <QQuickItem>
 #include <QQuickWindow>
+#include <QKeyEvent>
 #include <QTimer>
 #include <cstdio>
 
@@ -66,33 +73,86 @@ void seedHistory(AppState &app) {
     std::fprintf(stderr, "Seeded %d favourites and %d positions.\n", favourites, watched);
 }
 
+// What scripts use to act as the user: find a control, type, press keys.
+class UiDriver : public QObject {
+    Q_OBJECT
+
+public:
+    explicit UiDriver(QQuickWindow *window)
+        : m_window(window) {}
+
+    Q_INVOKABLE QObject *find(const QString &name) const { return find(m_window->contentItem(), name); }
+    Q_INVOKABLE void type(const QString &text) const {
+        for (const QChar c : text) {
+            QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, QString(c));
+            QKeyEvent release(QEvent::KeyRelease, 0, Qt::NoModifier, QString(c));
+            QGuiApplication::sendEvent(m_window, &press);
+            QGuiApplication::sendEvent(m_window, &release);
+        }
+    }
+    Q_INVOKABLE void key(int key) const {
+        QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier);
+        QKeyEvent release(QEvent::KeyRelease, key, Qt::NoModifier);
+        QGuiApplication::sendEvent(m_window, &press);
+        QGuiApplication::sendEvent(m_window, &release);
+    }
+
+private:
+    static QObject *find(QQuickItem *item, const QString &name) {
+        if (item->objectName() == name && item->isVisible()) return item;
+        for (QQuickItem *child : item->childItems())
+            if (QObject *found = find(child, name)) return found;
+        return nullptr;
+    }
+
+    QQuickWindow *m_window;
+};
+
 } // namespace
 
 int main(int argc, char *argv[]) {
     QGuiApplication application(argc, argv);
+    // The player's own names, which its stores are kept under.
+    QGuiApplication::setOrganizationName(QStringLiteral("JEL"));
+    QGuiApplication::setApplicationName(QStringLiteral("JEL Player"));
     QQuickWindow::setGraphicsApi(QSGRendererInterface::OpenGL);
-    const QStringList args = QGuiApplication::arguments().mid(1);
+    QStringList args = QGuiApplication::arguments().mid(1);
+    const bool userStores = args.removeAll(QStringLiteral("--user-stores")) > 0;
     if (args.size() < 2) {
         std::fprintf(stderr, "usage: jel-screenshots OUTDIR 'name|theme|width|height|script'...\n");
         return 2;
     }
     QDir().mkpath(args.first());
 
-    test::FakeProvider server;
+    // A fixed port with the user's stores, so a second run finds the playlists saved by the
+    // first one.
+    test::FakeProvider server(userStores ? 18765 : 0);
     test::serveShowcase(server);
     test::MemoryApp stores;
-    stores.save({{QStringLiteral("Home cinema"), SourceKind::xtream, server.base() + "/tv",
-                  QStringLiteral("user"), QStringLiteral("pass"), {}},
-                 {QStringLiteral("Weekend sports"), SourceKind::xtream, server.base() + "/tv",
-                  QStringLiteral("user"), QStringLiteral("pass"), {}}});
-    JelRoot root(stores.stores(), hostDeviceChannel());
+    if (userStores) {
+        if (const QString failure = initializeMediaEngine(); !failure.isEmpty()) return 1;
+        const QByteArray clip = test::TestMedia::movie(120);
+        for (int id = 5000; id < 5004; ++id)
+            server.serveMedia(QStringLiteral("/tv/movie/user/pass/%1.mp4").arg(id), clip,
+                              "video/mp4");
+    } else {
+        stores.save({{QStringLiteral("Home cinema"), SourceKind::xtream, server.base() + "/tv",
+                      QStringLiteral("user"), QStringLiteral("pass"), {}},
+                     {QStringLiteral("Weekend sports"), SourceKind::xtream,
+                      server.base() + "/tv", QStringLiteral("user"), QStringLiteral("pass"), {}}});
+    }
+    std::fprintf(stderr, "Showcase account at %s/tv (user, pass)\n", qPrintable(server.base()));
+    JelRoot root(userStores ? AppState::userStores() : stores.stores(), hostDeviceChannel());
     QQmlApplicationEngine engine;
     QQuickWindow *window = showInterface(engine, root);
     if (!window) return 1;
     test::finish(root.start());
     AppState &app = *root.appState();
     waitFor([&] { return !app.loading() && !app.guidePending(); });
-    seedHistory(app);
+    if (!userStores) seedHistory(app);
+    UiDriver ui(window);
+    engine.rootContext()->setContextProperty(QStringLiteral("ui"), &ui);
+    engine.rootContext()->setContextProperty(QStringLiteral("server"), server.base());
 
     auto *pages = window->findChild<QQuickItem *>(QStringLiteral("pages"));
     auto *home = pages->property("currentItem").value<QQuickItem *>();
@@ -125,7 +185,8 @@ int main(int argc, char *argv[]) {
                 return 1;
             }
         }
-        pause(1200);
+        pause(parts.size() > 5 ? parts[5].toInt() : 1200);
+        if (parts[0].startsWith(QLatin1Char('-'))) continue;
         const QString file = args.first() + QLatin1Char('/') + parts[0] + QStringLiteral(".png");
         if (!window->grabWindow().save(file)) return 1;
         std::fprintf(stderr, "Saved %s\n", qPrintable(file));
@@ -133,3 +194,5 @@ int main(int argc, char *argv[]) {
     root.remove();
     return 0;
 }
+
+#include "screenshots.moc"

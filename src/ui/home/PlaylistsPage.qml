@@ -21,7 +21,10 @@ FocusScope {
     // Opens the add-playlist dialog over the window.
     function addPlaylist() {
         const dialog = addSourceDialog.createObject(Overlay.overlay, { app: view.app })
-        dialog.closed.connect(() => addButton.forceActiveFocus(Qt.TabFocusReason))
+        dialog.closed.connect(() => {
+            if (addButton) addButton.forceActiveFocus(Qt.TabFocusReason)
+            dialog.destroy()
+        })
         dialog.open()
     }
 
