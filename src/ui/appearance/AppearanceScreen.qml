@@ -28,18 +28,10 @@ FocusScope {
         onRejected: page.answerFile("")
     }
 
-    // Moves the keyboard to the next control in reading order, staying on the page.
-    function step(forward) {
-        const from = Window.activeFocusItem
-        if (!from) return
-        const next = from.nextItemInFocusChain(forward)
-        for (let item = next; item; item = item.parent)
-            if (item === column) { next.forceActiveFocus(forward ? Qt.TabFocusReason : Qt.BacktabFocusReason); return }
-    }
-    Keys.onUpPressed: step(false)
-    Keys.onDownPressed: step(true)
-    Keys.onLeftPressed: step(false)
-    Keys.onRightPressed: step(true)
+    Keys.onUpPressed: FocusWalk.step(column, false)
+    Keys.onDownPressed: FocusWalk.step(column, true)
+    Keys.onLeftPressed: FocusWalk.step(column, false)
+    Keys.onRightPressed: FocusWalk.step(column, true)
 
     Flickable {
         id: scroller

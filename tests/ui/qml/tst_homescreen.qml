@@ -144,6 +144,24 @@ Item {
             compare(focused().objectName, "watchLive")
         }
 
+        // The playlists page is one column: the arrows walk it in reading order and stay in it.
+        function test_arrowsWalkThePlaylistsPage() {
+            const home = createTemporaryObject(connectedScreen, root)
+            home.shell.navigate(6)
+            findChild(home, "playlist0").forceActiveFocus()
+            const focused = () => root.Window.activeFocusItem.objectName
+            const order = ["addPlaylist", "refreshPlaylist", "removePlaylist", "tvLayout",
+                           "openLicences", "openLicences"]
+            for (const name of order) {
+                keyClick(Qt.Key_Down)
+                compare(focused(), name)
+            }
+            keyClick(Qt.Key_Up)
+            compare(focused(), "tvLayout")
+            keyClick(Qt.Key_Left)
+            compare(focused(), "removePlaylist")
+        }
+
         function test_withoutPlaylistHomeOffersToConnect() {
             compare(findChild(screen, "emptyTitle").text, "Your screen. Your playlist.")
             compare(findChild(screen, "emptyText").text,
