@@ -24,7 +24,7 @@ struct Page {
     Page() {
         page.setController(&controller);
     }
-    ~Page() { QTest::qWaitFor([this] { return !page.busy(); }); }
+    ~Page() { (void)QTest::qWaitFor([this] { return !page.busy(); }); }
 
     [[nodiscard]] int writes() const { return int(preferences->writes.size()); }
     void settle() { QTRY_VERIFY(!page.busy()); }

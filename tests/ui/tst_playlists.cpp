@@ -43,7 +43,7 @@ struct Playlists {
     }
     ~Playlists() {
         if (gate) gate->open();
-        QTest::qWaitFor([this] { return !app->loading(); });
+        (void)QTest::qWaitFor([this] { return !app->loading(); });
     }
 
     [[nodiscard]] QStringList cards() const {

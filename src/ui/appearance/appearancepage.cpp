@@ -3,7 +3,6 @@
 #include "appearance/appearancecontroller.h"
 #include "models/errors.h"
 
-#include <QCoroSignal>
 #include <QUrl>
 #include <cmath>
 
@@ -19,9 +18,15 @@ const ThemePreference themes[] = {ThemePreference::light, ThemePreference::dark,
 AppearancePage::AppearancePage(QObject *parent)
     : QObject(parent) {}
 
+void FileAnswer::give(const QString &value) {
+    m_value = value;
+    if (const std::coroutine_handle<> waiting = std::exchange(m_waiting, {})) waiting.resume();
+}
+
 AppearancePage::~AppearancePage() {
     m_closing = true;
-    Q_EMIT fileAnswered(QString());
+    if (const std::shared_ptr<FileAnswer> answer = std::exchange(m_fileAnswer, {}))
+        answer->give(QString());
 }
 
 void AppearancePage::setController(AppearanceController *controller) {
@@ -95,12 +100,15 @@ void AppearancePage::chooseImage() {
     if (!m_controller) return;
     // The dialog is part of the operation: nothing else can be chosen while it is open.
     change([page = QPointer(this), controller = m_controller]() -> QCoro::Task<> {
+        const auto waiting = std::make_shared<FileAnswer>();
+        page->m_fileAnswer = waiting;
         Q_EMIT page->fileRequested();
-        const QString answer = co_await qCoro(page.data(), &AppearancePage::fileAnswered);
+        // Named, as g++ 12 frees temporaries of a co_await expression twice.
+        FileAnswer::Awaiter awaiter{waiting};
+        const QString answer = co_await awaiter;
         if (answer.isEmpty() || !page || page->m_closing || !controller) co_return;
         const QUrl url(answer);
         const QString path = url.isLocalFile() ? url.toLocalFile() : answer;
-        // Awaited as a named task: g++ 12 frees temporaries of a co_await expression twice.
         QCoro::Task<> importing = controller->useImage(path);
         co_await std::move(importing);
     });
@@ -123,7 +131,8 @@ void AppearancePage::releaseDim(double value) {
 }
 
 void AppearancePage::answerFile(const QString &path) {
-    Q_EMIT fileAnswered(path);
+    if (const std::shared_ptr<FileAnswer> answer = std::exchange(m_fileAnswer, {}))
+        answer->give(path);
 }
 
 void AppearancePage::change(std::function<QCoro::Task<>()> action) {

@@ -8,12 +8,33 @@
 #include <QUrl>
 #include <QVariant>
 #include <QtQml/qqmlregistration.h>
+#include <coroutine>
 #include <functional>
+#include <memory>
 #include <optional>
 
 namespace jel {
 
+// The answer of the open-file dialog, awaited by the operation that asked for it; "" when
+// cancelled. Giving it resumes the operation at once.
+class FileAnswer {
+public:
+    // What `co_await` takes; it may be copied, the answer is shared.
+    struct Awaiter {
+        std::shared_ptr<FileAnswer> answer;
+        [[nodiscard]] bool await_ready() const noexcept { return answer->m_value.has_value(); }
+        void await_suspend(std::coroutine_handle<> waiting) noexcept {
+            answer->m_waiting = waiting;
+        }
+        QString await_resume() const { return answer->m_value.value_or(QString()); }
+    };
 
+    void give(const QString &value);
+
+private:
+    std::optional<QString> m_value;
+    std::coroutine_handle<> m_waiting;
+};
 
 // The rules of the appearance page: each choice runs as one operation of the appearance
 // controller while the page is busy (further choices are dropped), failures become one
@@ -78,7 +99,6 @@ public:
 Q_SIGNALS:
     void changed();
     void fileRequested();
-    void fileAnswered(const QString &path);
     void noticeRequested(const QString &text);
 
 private:
@@ -90,6 +110,7 @@ private:
     QPointer<AppearanceController> m_controller;
     bool m_busy = false;
     bool m_closing = false;
+    std::shared_ptr<FileAnswer> m_fileAnswer;
     std::optional<double> m_dimPreview;
 };
 
