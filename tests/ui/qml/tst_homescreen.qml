@@ -162,6 +162,18 @@ Item {
             compare(focused(), "removePlaylist")
         }
 
+        // The home page comes back where it was left, for the life of the shell.
+        function test_homeKeepsItsScrollPosition() {
+            const home = createTemporaryObject(connectedScreen, root)
+            let scroller = findChild(home, "homeScroller")
+            tryVerify(() => scroller.contentHeight > scroller.height + 200)
+            scroller.contentY = 200
+            home.shell.navigate(2)
+            home.shell.navigate(0)
+            scroller = findChild(home, "homeScroller")
+            tryCompare(scroller, "contentY", 200)
+        }
+
         function test_withoutPlaylistHomeOffersToConnect() {
             compare(findChild(screen, "emptyTitle").text, "Your screen. Your playlist.")
             compare(findChild(screen, "emptyText").text,
