@@ -4,39 +4,26 @@
 // the screen, drawn offscreen at 1280 × 800.
 //   QT_QPA_PLATFORM=offscreen ./build/bench/bench_homepage
 
-#include "benchdata.h"
-#include "fakeprovider.h"
+#include "benchscreen.h"
 #include "finish.h"
 #include "homeshell.h"
-#include "memorystores.h"
 #include "models/jsontext.h"
 #include "state/appstate.h"
 #include "ui/root/qmlmodules.h"
-#include "ui/theme/jeltheme.h"
 
 #include <QElapsedTimer>
 #include <QGuiApplication>
 #include <QQmlComponent>
 #include <QQmlEngine>
 #include <QQuickItem>
-#include <QQuickStyle>
 #include <QQuickWindow>
 #include <QSignalSpy>
-#include <QTemporaryDir>
 #include <algorithm>
 #include <cstdio>
 #include <functional>
 #include <vector>
 
 namespace {
-
-// Items under `item` whose QML type name starts with `type`.
-int countOf(QQuickItem *item, const char *type) {
-    int found = QByteArray(item->metaObject()->className()).startsWith(type) ? 1 : 0;
-    for (QQuickItem *child : item->childItems())
-        found += countOf(child, type);
-    return found;
-}
 
 double msSince(const QElapsedTimer &clock) {
     return double(clock.nsecsElapsed()) / 1e6;
@@ -59,26 +46,9 @@ double median(int turns, const std::function<void()> &work) {
 
 int main(int argc, char **argv) {
     QGuiApplication application(argc, argv);
-    // The generated artwork addresses answer 404: the posters show their placeholders.
-    qInstallMessageHandler([](QtMsgType, const QMessageLogContext &, const QString &text) {
-        if (!text.contains(u"server replied: Not Found"))
-            std::fprintf(stderr, "%s\n", qPrintable(text));
-    });
-    jel::installThemeFont();
-    QQuickStyle::setStyle(QStringLiteral("JelStyle"));
-
-    jel::test::FakeProvider provider;
-    jel::test::Response playlist;
-    playlist.body = jel::bench::onLoopback(jel::bench::generatePlaylist(250'000), provider.base());
-    provider.route(QStringLiteral("/big.m3u"), playlist);
-    auto secrets = std::make_shared<jel::test::MemorySecretStore>();
-    secrets->values.insert(QStringLiteral("sources"),
-                           QString::fromUtf8(jel::playlistSourcesToJson(
-                               {{QStringLiteral("Big"), jel::SourceKind::m3u,
-                                 provider.base() + "/big.m3u", {}, {}, {}}})));
-    auto preferences = std::make_shared<jel::test::MemoryPreferenceStore>();
-    QTemporaryDir support;
-    const jel::AppState::Stores stores{secrets, preferences, [&] { return support.path(); }};
+    jel::bench::prepareInterface();
+    jel::bench::BigPlaylist playlist(250'000);
+    const jel::AppState::Stores stores = playlist.stores();
 
     // Favourites and positions spread over the whole catalogue, as a start restores them.
     {
@@ -95,11 +65,13 @@ int main(int argc, char **argv) {
             if (items[i].kind() == jel::ContentKind::live) continue;
             if (saved++) progress += ',';
             jel::appendJsonString(progress, items[i].id());
-            progress += ':' + jel::WatchProgress{600 + saved, 5400, watched.addSecs(saved)}.toJson();
+            progress +=
+                ':' + jel::WatchProgress{600 + saved, 5400, watched.addSecs(saved)}.toJson();
         }
         progress += '}';
-        preferences->values.insert(QStringLiteral("favorites"), favorites);
-        preferences->values.insert(QStringLiteral("progress"), QString::fromUtf8(progress));
+        playlist.preferences->values.insert(QStringLiteral("favorites"), favorites);
+        playlist.preferences->values.insert(QStringLiteral("progress"),
+                                            QString::fromUtf8(progress));
         first.dispose();
     }
     jel::AppState app(stores);
@@ -144,7 +116,7 @@ int main(int argc, char **argv) {
     QSignalSpy frames(window, &QQuickWindow::frameSwapped);
     frames.wait(5000);
     const double firstFrame = msSince(clock);
-    const int cardsAtFirstFrame = countOf(window->contentItem(), "ContentCard");
+    const int cardsAtFirstFrame = jel::bench::countOf(window->contentItem(), "ContentCard");
     // Back on Home from another section: the page made again, its rows and the frame.
     auto *screen = window->contentItem()->childItems().value(0);
     auto *screenShell = screen->property("shell").value<jel::HomeShell *>();
@@ -162,7 +134,8 @@ int main(int argc, char **argv) {
     }
     std::sort(backTimes.begin(), backTimes.end());
     frames.wait(500);
-    std::printf("home page: %d cards made\n", countOf(window->contentItem(), "ContentCard"));
+    std::printf("home page: %d cards made\n",
+                jel::bench::countOf(window->contentItem(), "ContentCard"));
     const double back = backTimes[backTimes.size() / 2];
     const double tick = median(12, [&] {
         frames.clear();

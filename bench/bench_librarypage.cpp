@@ -5,14 +5,11 @@
 // the first frame drawn after the new list is in place.
 //   QT_QPA_PLATFORM=offscreen ./build/bench/bench_librarypage
 
-#include "benchdata.h"
-#include "fakeprovider.h"
+#include "benchscreen.h"
 #include "finish.h"
 #include "homeshell.h"
-#include "memorystores.h"
 #include "state/appstate.h"
 #include "ui/root/qmlmodules.h"
-#include "ui/theme/jeltheme.h"
 
 #include <QElapsedTimer>
 #include <QEventLoop>
@@ -20,10 +17,8 @@
 #include <QQmlComponent>
 #include <QQmlEngine>
 #include <QQuickItem>
-#include <QQuickStyle>
 #include <QQuickWindow>
 #include <QSignalSpy>
-#include <QTemporaryDir>
 #include <QTimer>
 #include <algorithm>
 #include <cstdio>
@@ -31,14 +26,6 @@
 #include <functional>
 
 namespace {
-
-// Items under `item` whose QML type name starts with `type`.
-int countOf(QQuickItem *item, const char *type) {
-    int found = QByteArray(item->metaObject()->className()).startsWith(type) ? 1 : 0;
-    for (QQuickItem *child : item->childItems())
-        found += countOf(child, type);
-    return found;
-}
 
 // Runs the event loop until `done` holds; a benchmark that waits longer than 5 s has nothing
 // to report, so it stops there, saying what it waited for.
@@ -91,29 +78,9 @@ double toScreen(
 
 int main(int argc, char **argv) {
     QGuiApplication application(argc, argv);
-    // The generated artwork addresses answer 404: the posters show their placeholders.
-    qInstallMessageHandler([](QtMsgType, const QMessageLogContext &, const QString &text) {
-        if (!text.contains(u"server replied: Not Found"))
-            std::fprintf(stderr, "%s\n", qPrintable(text));
-    });
-    jel::installThemeFont();
-    QQuickStyle::setStyle(QStringLiteral("JelStyle"));
-
-    jel::test::FakeProvider provider;
-    jel::test::Response playlist;
-    playlist.body = jel::bench::onLoopback(jel::bench::generatePlaylist(250'000), provider.base());
-    provider.route(QStringLiteral("/big.m3u"), playlist);
-    auto secrets = std::make_shared<jel::test::MemorySecretStore>();
-    secrets->values.insert(QStringLiteral("sources"), QString::fromUtf8(jel::playlistSourcesToJson(
-                                                          {{QStringLiteral("Big"),
-                                                            jel::SourceKind::m3u,
-                                                            provider.base() + "/big.m3u",
-                                                            {},
-                                                            {},
-                                                            {}}})));
-    QTemporaryDir support;
-    jel::AppState app({secrets, std::make_shared<jel::test::MemoryPreferenceStore>(),
-                       [&] { return support.path(); }});
+    jel::bench::prepareInterface();
+    jel::bench::BigPlaylist playlist(250'000);
+    jel::AppState app(playlist.stores());
     jel::test::finish(app.initialize());
 
     QQmlEngine engine;
@@ -140,11 +107,13 @@ int main(int argc, char **argv) {
     const double movies = toScreen(*window, 1, [&](int) { shell->navigate(2); });
     QSignalSpy(window, &QQuickWindow::frameSwapped).wait(1000);
     std::printf("Movies shown: %d titles, %d cards made, first frame %.1f ms\n",
-                library.items()->count(), countOf(window->contentItem(), "ContentCard"), movies);
+                library.items()->count(), jel::bench::countOf(window->contentItem(), "ContentCard"),
+                movies);
     const double live = toScreen(*window, 1, [&](int) { shell->navigate(1); });
     QSignalSpy(window, &QQuickWindow::frameSwapped).wait(1000);
     std::printf("Live TV shown: %d channels, %d rows made, first frame %.1f ms\n",
-                library.items()->count(), countOf(window->contentItem(), "ChannelRow"), live);
+                library.items()->count(), jel::bench::countOf(window->contentItem(), "ChannelRow"),
+                live);
 
     const QStringList queries{QStringLiteral("news"), QStringLiteral("sport"), QStringLiteral("hd"),
                               QStringLiteral("tv 1")};

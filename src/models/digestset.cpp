@@ -15,13 +15,8 @@ DigestSet::DigestSet(const QStringList &ids) {
 }
 
 bool DigestSet::contains(const Digest &digest) const {
-    return indexOf(digest) >= 0;
-}
-
-qsizetype DigestSet::indexOf(const Digest &digest) const {
-    if (!m_prefixes->test(prefix(digest))) return -1;
-    const auto found = std::lower_bound(m_sorted.cbegin(), m_sorted.cend(), digest);
-    return found != m_sorted.cend() && *found == digest ? found - m_sorted.cbegin() : -1;
+    return m_prefixes->test(prefix(digest)) &&
+           std::binary_search(m_sorted.cbegin(), m_sorted.cend(), digest);
 }
 
 } // namespace jel

@@ -19,9 +19,6 @@ public:
     explicit DigestSet(const QStringList &ids);
 
     [[nodiscard]] bool contains(const Digest &digest) const;
-    [[nodiscard]] bool empty() const { return m_sorted.empty(); }
-    // The position of `digest` among the ids in their sorted order, or -1.
-    [[nodiscard]] qsizetype indexOf(const Digest &digest) const;
 
 private:
     [[nodiscard]] static std::size_t prefix(const Digest &digest) {

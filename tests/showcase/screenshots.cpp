@@ -21,12 +21,12 @@
 #include <QDir>
 #include <QEventLoop>
 #include <QGuiApplication>
+#include <QKeyEvent>
 #include <QQmlApplicationEngine>
 #include <QQmlContext>
 #include <QQmlExpression>
 #include <QQuickItem>
 #include <QQuickWindow>
-#include <QKeyEvent>
 #include <QTimer>
 #include <cstdio>
 
@@ -57,10 +57,11 @@ void seedHistory(AppState &app) {
     int watched = 0;
     for (const MediaItem &item : items) {
         const QString name = item.name();
-        if (item.kind() == ContentKind::live && (name.contains(QLatin1String("News")) ||
-                                                 name.contains(QLatin1String("Sports"))))
+        if (item.kind() == ContentKind::live &&
+            (name.contains(QLatin1String("News")) || name.contains(QLatin1String("Sports"))))
             favourites += test::finish(app.toggleFavorite(item)).error.isEmpty();
-        if (item.kind() == ContentKind::movie && (watched < 3 || name.startsWith(QLatin1String("Echoes")))) {
+        if (item.kind() == ContentKind::movie &&
+            (watched < 3 || name.startsWith(QLatin1String("Echoes")))) {
             using namespace std::chrono;
             test::finish(app.record(item, minutes(20 + 17 * watched), minutes(110)));
             ++watched;
@@ -81,7 +82,9 @@ public:
     explicit UiDriver(QQuickWindow *window)
         : m_window(window) {}
 
-    Q_INVOKABLE QObject *find(const QString &name) const { return find(m_window->contentItem(), name); }
+    Q_INVOKABLE QObject *find(const QString &name) const {
+        return find(m_window->contentItem(), name);
+    }
     Q_INVOKABLE void type(const QString &text) const {
         for (const QChar c : text) {
             QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, QString(c));
@@ -136,10 +139,18 @@ int main(int argc, char *argv[]) {
             server.serveMedia(QStringLiteral("/tv/movie/user/pass/%1.mp4").arg(id), clip,
                               "video/mp4");
     } else {
-        stores.save({{QStringLiteral("Home cinema"), SourceKind::xtream, server.base() + "/tv",
-                      QStringLiteral("user"), QStringLiteral("pass"), {}},
-                     {QStringLiteral("Weekend sports"), SourceKind::xtream,
-                      server.base() + "/tv", QStringLiteral("user"), QStringLiteral("pass"), {}}});
+        stores.save({{QStringLiteral("Home cinema"),
+                      SourceKind::xtream,
+                      server.base() + "/tv",
+                      QStringLiteral("user"),
+                      QStringLiteral("pass"),
+                      {}},
+                     {QStringLiteral("Weekend sports"),
+                      SourceKind::xtream,
+                      server.base() + "/tv",
+                      QStringLiteral("user"),
+                      QStringLiteral("pass"),
+                      {}}});
     }
     std::fprintf(stderr, "Showcase account at %s/tv (user, pass)\n", qPrintable(server.base()));
     JelRoot root(userStores ? AppState::userStores() : stores.stores(), hostDeviceChannel());
@@ -168,8 +179,8 @@ int main(int argc, char *argv[]) {
             std::fprintf(stderr, "Not a scene: %s\n", qPrintable(scene));
             return 2;
         }
-        const auto theme = parts[1] == QLatin1String("dark") ? ThemePreference::dark
-                                                            : ThemePreference::light;
+        const auto theme =
+            parts[1] == QLatin1String("dark") ? ThemePreference::dark : ThemePreference::light;
         if (app.appearance()->settings().theme != theme) {
             test::finish(app.appearance()->setTheme(theme));
             pause(400);

@@ -23,10 +23,11 @@ struct Title {
 };
 
 const char *const channelNames[] = {
-    "Harbour News 24", "Metro Sports",     "Northwind Cinema", "Little Owls",    "Atlas Documentary",
-    "City Beat Music",  "Coastline TV",     "Global Business",  "Arena Sports 2", "Kitchen & Co",
-    "Wild Planet",      "Retro Classics",   "Morning Square",   "Jazz Lounge",    "Summit Weather",
-    "Velvet Drama",     "Speedway Live",    "Storytime Kids",   "Open Road Travel", "Science Now",
+    "Harbour News 24",   "Metro Sports",    "Northwind Cinema", "Little Owls",
+    "Atlas Documentary", "City Beat Music", "Coastline TV",     "Global Business",
+    "Arena Sports 2",    "Kitchen & Co",    "Wild Planet",      "Retro Classics",
+    "Morning Square",    "Jazz Lounge",     "Summit Weather",   "Velvet Drama",
+    "Speedway Live",     "Storytime Kids",  "Open Road Travel", "Science Now",
 };
 const char *const liveGroups[] = {"News", "Sports", "Movies", "Kids", "Documentary", "Music"};
 const int channelGroups[] = {0, 1, 2, 3, 4, 5, 2, 0, 1, 2, 4, 2, 0, 5, 0, 2, 1, 3, 4, 4};
@@ -44,10 +45,10 @@ const Title movies[] = {
 const char *const movieGroups[] = {"", "Action & Thriller", "Drama", "Comedy"};
 
 const Title series[] = {
-    {"Borderlands", 2022, 8.3, 1},     {"The Night Desk", 2021, 7.9, 2},
-    {"Tidewater", 2020, 7.5, 1},       {"Hollow Pines", 2023, 8.0, 2},
-    {"Kitchen Rules", 2019, 6.9, 3},   {"The Archivists", 2024, 7.7, 1},
-    {"Second Spring", 2018, 7.1, 3},   {"Signal Lost", 2022, 8.2, 2},
+    {"Borderlands", 2022, 8.3, 1},   {"The Night Desk", 2021, 7.9, 2},
+    {"Tidewater", 2020, 7.5, 1},     {"Hollow Pines", 2023, 8.0, 2},
+    {"Kitchen Rules", 2019, 6.9, 3}, {"The Archivists", 2024, 7.7, 1},
+    {"Second Spring", 2018, 7.1, 3}, {"Signal Lost", 2022, 8.2, 2},
 };
 const char *const seriesGroups[] = {"", "Drama", "Crime & Mystery", "Comedy"};
 
@@ -140,10 +141,10 @@ QJsonArray categories(const char *const *names, int count) {
 
 // Programmes of every channel from two hours ago for a day, in slots of 30 to 90 minutes.
 QByteArray guide() {
-    static const char *const shows[] = {
-        "Morning Briefing", "World Today",     "Match Day Live",  "Classic Matinee",
-        "Cartoon Parade",   "Inside the Wild", "Top 40 Countdown", "Evening Edition",
-        "Late Night Talk",  "Street Food",     "Ocean Giants",     "Market Watch"};
+    static const char *const shows[] = {"Morning Briefing", "World Today",     "Match Day Live",
+                                        "Classic Matinee",  "Cartoon Parade",  "Inside the Wild",
+                                        "Top 40 Countdown", "Evening Edition", "Late Night Talk",
+                                        "Street Food",      "Ocean Giants",    "Market Watch"};
     const QDateTime start = QDateTime::currentDateTimeUtc().addSecs(-7200);
     QByteArray out = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<tv>\n";
     for (int c = 0; c < int(std::size(channelNames)); ++c) {
@@ -152,8 +153,8 @@ QByteArray guide() {
             const QDateTime end = at.addSecs(60 * (30 + (c * 13 + slot * 29) % 61));
             out += "<programme channel=\"ch" + QByteArray::number(c + 1) + "\" start=\"" +
                    at.toString(QStringLiteral("yyyyMMddHHmmss")).toLatin1() + " +0000\" stop=\"" +
-                   end.toString(QStringLiteral("yyyyMMddHHmmss")).toLatin1() +
-                   " +0000\"><title>" + shows[(c * 5 + slot) % std::size(shows)] +
+                   end.toString(QStringLiteral("yyyyMMddHHmmss")).toLatin1() + " +0000\"><title>" +
+                   shows[(c * 5 + slot) % std::size(shows)] +
                    "</title><desc>Stories, guests and the best moments of the day.</desc>"
                    "</programme>\n";
             at = end;

@@ -21,10 +21,10 @@ struct Page {
     QSignalSpy fileRequests{&page, &AppearancePage::fileRequested};
     QSignalSpy notices{&page, &AppearancePage::noticeRequested};
 
-    Page() {
-        page.setController(&controller);
+    Page() { page.setController(&controller); }
+    ~Page() {
+        (void)QTest::qWaitFor([this] { return !page.busy(); });
     }
-    ~Page() { (void)QTest::qWaitFor([this] { return !page.busy(); }); }
 
     [[nodiscard]] int writes() const { return int(preferences->writes.size()); }
     void settle() { QTRY_VERIFY(!page.busy()); }
@@ -126,11 +126,15 @@ private Q_SLOTS:
     void failuresBecomeOneNotice_data() {
         QTest::addColumn<QString>("failure");
         QTest::addColumn<QString>("notice");
-        QTest::newRow("too large") << "large" << "Choose an image smaller than 12 MB.";
-        QTest::newRow("not a picture") << "text"
-                                       << "This image could not be opened. Try a JPG, PNG, or WebP.";
-        QTest::newRow("store fails") << "store" << "Could not save this appearance. Please try again.";
-        QTest::newRow("file gone") << "gone" << "Could not save this appearance. Please try again.";
+        QTest::newRow("too large") << "large"
+                                   << "Choose an image smaller than 12 MB.";
+        QTest::newRow("not a picture")
+            << "text"
+            << "This image could not be opened. Try a JPG, PNG, or WebP.";
+        QTest::newRow("store fails") << "store"
+                                     << "Could not save this appearance. Please try again.";
+        QTest::newRow("file gone") << "gone"
+                                   << "Could not save this appearance. Please try again.";
     }
     void failuresBecomeOneNotice() {
         QFETCH(QString, failure);

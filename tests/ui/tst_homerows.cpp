@@ -61,8 +61,8 @@ struct Home {
         test::Response response;
         response.body = list;
         server.route(QStringLiteral("/list.m3u"), response);
-        stores.save({{QStringLiteral("List"), SourceKind::m3u, server.base() + "/list.m3u",
-                      {}, {}, {}}});
+        stores.save(
+            {{QStringLiteral("List"), SourceKind::m3u, server.base() + "/list.m3u", {}, {}, {}}});
         app = std::make_unique<AppState>(stores.stores());
         test::finish(app->initialize());
         shell.setApp(app.get());
@@ -129,18 +129,16 @@ private Q_SLOTS:
 
     void sixCardsInCatalogueOrderAndWhereViewAllLeads() {
         Home h(playlist(9, 7, 1));
-        QCOMPARE(h.names(HomeRows::live),
-                 (QStringList{"Channel 1", "Channel 2", "Channel 3", "Channel 4", "Channel 5",
-                              "Channel 6"}));
+        QCOMPARE(h.names(HomeRows::live), (QStringList{"Channel 1", "Channel 2", "Channel 3",
+                                                       "Channel 4", "Channel 5", "Channel 6"}));
         QCOMPARE(h.names(HomeRows::movies).size(), 6);
         QCOMPARE(h.names(HomeRows::series), QStringList{"Episode 1"});
         // Favourites keep the catalogue's order, not the order they were marked in.
-        for (const char *name : {"Movie 7", "Channel 9", "Movie 2", "Channel 1", "Movie 5",
-                                 "Movie 1", "Movie 3"})
+        for (const char *name :
+             {"Movie 7", "Channel 9", "Movie 2", "Channel 1", "Movie 5", "Movie 1", "Movie 3"})
             h.favorite(QString::fromUtf8(name));
-        QCOMPARE(h.names(HomeRows::favorites),
-                 (QStringList{"Channel 1", "Channel 9", "Movie 1", "Movie 2", "Movie 3",
-                              "Movie 5"}));
+        QCOMPARE(h.names(HomeRows::favorites), (QStringList{"Channel 1", "Channel 9", "Movie 1",
+                                                            "Movie 2", "Movie 3", "Movie 5"}));
         QList<int> sections;
         QStringList titles;
         for (QObject *row : h.home.rows()) {

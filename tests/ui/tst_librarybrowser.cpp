@@ -182,8 +182,8 @@ private Q_SLOTS:
         QTest::addColumn<QString>("query");
         QTest::addColumn<QStringList>("expected");
         QTest::addColumn<QString>("count");
-        QTest::newRow("movies") << 2 << QString() << QStringList{"The Matrix", "Amelie",
-                                                                 "Matrix Reloaded"}
+        QTest::newRow("movies") << 2 << QString()
+                                << QStringList{"The Matrix", "Amelie", "Matrix Reloaded"}
                                 << QStringLiteral("3 titles");
         QTest::newRow("restored search")
             << 1 << QStringLiteral("news") << QStringList{"BBC News", "World News"}

@@ -8,6 +8,7 @@
 
 #include <QProcess>
 #include <QSet>
+#include <QSignalSpy>
 #include <QTest>
 
 using namespace jel;
@@ -66,7 +67,12 @@ private Q_SLOTS:
     void cardsInSavedOrder() {
         Playlists p;
         QCOMPARE(p.cards(), (QStringList{"One · M3U playlist · active", "Two · M3U playlist"}));
-        p.stores.save({{QStringLiteral("Panel"), SourceKind::xtream, p.server.base(), "u", "p", {}}});
+        // Notifications that change no card leave the cards, and the focus on one, in place.
+        QSignalSpy announced(&p.page, &PlaylistsController::cardsChanged);
+        Q_EMIT p.app->changed();
+        QCOMPARE(announced.count(), 0);
+        p.stores.save(
+            {{QStringLiteral("Panel"), SourceKind::xtream, p.server.base(), "u", "p", {}}});
         AppState account(p.stores.stores());
         test::finish(account.initialize());
         p.shell.setApp(&account);
@@ -98,9 +104,12 @@ private Q_SLOTS:
     void failuresBecomeNotices_data() {
         QTest::addColumn<QString>("action");
         QTest::addColumn<QString>("notice");
-        QTest::newRow("switch") << "switch" << "Could not switch playlists.";
-        QTest::newRow("remove") << "remove" << "Could not remove the playlist.";
-        QTest::newRow("tv layout") << "tv" << "Could not save the TV layout.";
+        QTest::newRow("switch") << "switch"
+                                << "Could not switch playlists.";
+        QTest::newRow("remove") << "remove"
+                                << "Could not remove the playlist.";
+        QTest::newRow("tv layout") << "tv"
+                                   << "Could not save the TV layout.";
     }
     void failuresBecomeNotices() {
         QFETCH(QString, action);
@@ -179,7 +188,8 @@ private Q_SLOTS:
                 covered.insert(library);
         }
         QProcess readelf;
-        readelf.start(QStringLiteral("readelf"), {QStringLiteral("-d"), QStringLiteral(JEL_PLAYER)});
+        readelf.start(QStringLiteral("readelf"),
+                      {QStringLiteral("-d"), QStringLiteral(JEL_PLAYER)});
         QVERIFY(readelf.waitForFinished());
         QCOMPARE(readelf.exitCode(), 0);
         // The C and C++ runtimes come with the system, not with the player.
@@ -188,9 +198,8 @@ private Q_SLOTS:
         int needed = 0;
         for (const QByteArray &line : readelf.readAllStandardOutput().split('\n')) {
             if (!line.contains("(NEEDED)")) continue;
-            const QString library =
-                QString::fromUtf8(line.mid(line.indexOf('[') + 1,
-                                           line.indexOf(']') - line.indexOf('[') - 1));
+            const QString library = QString::fromUtf8(
+                line.mid(line.indexOf('[') + 1, line.indexOf(']') - line.indexOf('[') - 1));
             ++needed;
             QVERIFY2(covered.contains(library) || system.contains(library),
                      qPrintable(library + " is linked but has no licence entry"));

@@ -91,9 +91,8 @@ void AppearancePage::chooseBackground(const QString &style) {
         }
         background = BackgroundStyle::image;
     }
-    change([controller = m_controller, background] {
-        return controller->setBackground(background);
-    });
+    change(
+        [controller = m_controller, background] { return controller->setBackground(background); });
 }
 
 void AppearancePage::chooseImage() {

@@ -44,8 +44,8 @@ private:
 class AppearancePage : public QObject {
     Q_OBJECT
     QML_ELEMENT
-    Q_PROPERTY(jel::AppearanceController *controller READ controller WRITE setController NOTIFY
-                   changed)
+    Q_PROPERTY(
+        jel::AppearanceController *controller READ controller WRITE setController NOTIFY changed)
     Q_PROPERTY(bool busy READ busy NOTIFY changed)
     Q_PROPERTY(int themeIndex READ themeIndex NOTIFY changed)
     Q_PROPERTY(QString background READ background NOTIFY changed)
@@ -104,8 +104,7 @@ Q_SIGNALS:
 private:
     // Runs one operation for the page; asynchronous, never fails to its caller.
     void change(std::function<QCoro::Task<>()> action);
-    static QCoro::Task<> run(QPointer<AppearancePage> page,
-                             std::function<QCoro::Task<>()> action);
+    static QCoro::Task<> run(QPointer<AppearancePage> page, std::function<QCoro::Task<>()> action);
 
     QPointer<AppearanceController> m_controller;
     bool m_busy = false;

@@ -21,10 +21,8 @@ FocusScope {
     // Opens the add-playlist dialog over the window.
     function addPlaylist() {
         const dialog = addSourceDialog.createObject(Overlay.overlay, { app: view.app })
-        dialog.closed.connect(() => {
-            if (addButton) addButton.forceActiveFocus(Qt.TabFocusReason)
-            dialog.destroy()
-        })
+        // The page may have gone meanwhile.
+        dialog.closed.connect(() => { if (addButton) addButton.forceActiveFocus(Qt.TabFocusReason) })
         dialog.open()
     }
 

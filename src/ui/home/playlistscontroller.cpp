@@ -27,27 +27,32 @@ void PlaylistsController::setShell(HomeShell *shell) {
     if (m_shell == shell) return;
     if (m_shell) disconnect(m_shell, nullptr, this, nullptr);
     m_shell = shell;
-    if (m_shell) connect(m_shell, &HomeShell::changed, this, &PlaylistsController::changed);
+    if (m_shell) connect(m_shell, &HomeShell::changed, this, &PlaylistsController::update);
+    update();
+}
+
+void PlaylistsController::update() {
+    QVariantList cards;
+    if (app()) {
+        const QList<PlaylistSource> &sources = app()->sources();
+        for (qsizetype i = 0; i < sources.size(); ++i)
+            cards.append(QVariantMap{
+                {QStringLiteral("name"), sources[i].name},
+                {QStringLiteral("kind"), sources[i].kind == SourceKind::m3u
+                                             ? QStringLiteral("M3U playlist")
+                                             : QStringLiteral("Xtream account")},
+                {QStringLiteral("active"), app()->source() && i == app()->activeIndex()},
+            });
+    }
+    if (cards != m_cards) {
+        m_cards = cards;
+        Q_EMIT cardsChanged();
+    }
     Q_EMIT changed();
 }
 
 AppState *PlaylistsController::app() const {
     return m_shell ? m_shell->app() : nullptr;
-}
-
-QVariantList PlaylistsController::cards() const {
-    QVariantList cards;
-    if (!app()) return cards;
-    const QList<PlaylistSource> &sources = app()->sources();
-    for (qsizetype i = 0; i < sources.size(); ++i)
-        cards.append(QVariantMap{
-            {QStringLiteral("name"), sources[i].name},
-            {QStringLiteral("kind"), sources[i].kind == SourceKind::m3u
-                                         ? QStringLiteral("M3U playlist")
-                                         : QStringLiteral("Xtream account")},
-            {QStringLiteral("active"), app()->source() && i == app()->activeIndex()},
-        });
-    return cards;
 }
 
 bool PlaylistsController::busy() const {
@@ -79,8 +84,7 @@ QString PlaylistsController::privacyNote() {
 
 void PlaylistsController::select(int index) {
     if (!app() || busy() || index == app()->activeIndex()) return;
-    withNotice(m_shell, app()->selectSource(index),
-               QStringLiteral("Could not switch playlists."));
+    withNotice(m_shell, app()->selectSource(index), QStringLiteral("Could not switch playlists."));
 }
 
 void PlaylistsController::refresh() {

@@ -17,7 +17,7 @@ class PlaylistsController : public QObject {
     Q_OBJECT
     QML_ELEMENT
     Q_PROPERTY(jel::HomeShell *shell READ shell WRITE setShell NOTIFY changed)
-    Q_PROPERTY(QVariantList cards READ cards NOTIFY changed)
+    Q_PROPERTY(QVariantList cards READ cards NOTIFY cardsChanged)
     Q_PROPERTY(bool busy READ busy NOTIFY changed)
     Q_PROPERTY(bool canRefresh READ canRefresh NOTIFY changed)
     Q_PROPERTY(bool canRemove READ canRemove NOTIFY changed)
@@ -33,8 +33,9 @@ public:
     void setShell(HomeShell *shell);
 
     // One card per saved playlist, in the saved order: its name, its kind in words and
-    // whether it is the active one.
-    [[nodiscard]] QVariantList cards() const;
+    // whether it is the active one. Announced only when they change, so the cards (and the
+    // keyboard focus on one) stay through the state's other notifications.
+    [[nodiscard]] const QVariantList &cards() const { return m_cards; }
     // A playlist is loading: the cards and the buttons that start a load are disabled.
     [[nodiscard]] bool busy() const;
     [[nodiscard]] bool canRefresh() const;
@@ -57,11 +58,14 @@ public:
 
 Q_SIGNALS:
     void changed();
+    void cardsChanged();
 
 private:
     [[nodiscard]] AppState *app() const;
+    void update();
 
     QPointer<HomeShell> m_shell;
+    QVariantList m_cards;
     bool m_confirming = false;
 };
 

@@ -36,8 +36,6 @@ Flickable {
     function showAddSource() {
         const dialog = dialogComponent.createObject(Overlay.overlay, { app: panel.app })
         dialog.closed.connect(panel.dialogClosed)
-        // A closed dialog goes; the next one starts blank.
-        dialog.closed.connect(() => dialog.destroy())
         dialog.open()
         return dialog
     }

@@ -35,7 +35,6 @@ void ThemePalette::setDark(bool dark) {
     m_from = shown;
     m_to = colorsOf(jelTheme(dark ? Brightness::dark : Brightness::light));
     m_blend.stop();
-    Q_EMIT darkChanged();
     if (m_changeDuration <= 0) {
         m_progress = 1;
         Q_EMIT changed();

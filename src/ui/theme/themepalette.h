@@ -58,7 +58,6 @@ public:
     [[nodiscard]] QColor color(Role role) const;
 
 Q_SIGNALS:
-    void darkChanged();
     void changed();
 
 private:

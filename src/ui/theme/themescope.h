@@ -134,7 +134,6 @@ private Q_SLOTS:
     void resolve();
 
 private:
-
     QObject *m_owner;
     std::unique_ptr<ThemePalette> m_own;
     QPointer<ThemePalette> m_palette;
