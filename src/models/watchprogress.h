@@ -13,6 +13,12 @@ struct WatchProgress {
     qint64 duration = 0; // total length; 0 or less when the length was not reported
     QDateTime watched;   // local time of the save
 
+    // Worth resuming: ten seconds in or more, and not in the last 30 seconds of a known length.
+    // The one rule of playback, the details page, the episodes' labels and "Continue watching".
+    [[nodiscard]] bool resumable() const {
+        return seconds >= 10 && (duration <= 0 || seconds < duration - 30);
+    }
+
     // The stored form: {"seconds": int, "duration": int, "watched": local ISO-8601 text}.
     [[nodiscard]] QByteArray toJson() const;
     // Throws FormatError when the value breaks the stored form.

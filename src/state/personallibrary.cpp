@@ -99,9 +99,7 @@ QList<MediaItem> AppState::continuing() const {
         const auto found = byDigest.constFind(QByteArray::fromRawData(
             reinterpret_cast<const char *>(digest.data()), qsizetype(digest.size())));
         if (found == byDigest.cend()) continue;
-        const WatchProgress &p = **found;
-        if (p.seconds >= 10 && (p.duration <= 0 || p.seconds < p.duration - 30))
-            kept.append({item, p.watched});
+        if ((*found)->resumable()) kept.append({item, (*found)->watched});
     }
     std::stable_sort(kept.begin(), kept.end(),
                      [](const Entry &a, const Entry &b) { return a.watched > b.watched; });

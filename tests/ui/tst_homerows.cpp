@@ -14,16 +14,26 @@ using namespace std::chrono_literals;
 namespace {
 
 // Plays by recording that the item was watched for `watchFor` (movies and episodes only);
-// remembers what it played and the list it stepped through.
-class WatchingHost final : public PlaybackHost {
+// remembers what it played and the list it stepped through. A movie's details page is left
+// by playing the movie.
+class WatchingHost final : public PageHost {
 public:
     explicit WatchingHost(AppState *app)
         : m_app(app) {}
     QCoro::Task<> play(MediaItem item, QList<MediaItem> lineup, bool) override {
         played.append(item.name());
         lineupSize = int(lineup.size());
-        co_await m_app->record(item, watchFor, 3600s);
+        QCoro::Task<> recording = m_app->record(item, watchFor, 3600s);
+        co_await std::move(recording);
     }
+    QCoro::Task<> showMovie(MediaItem movie) override {
+        detailsShown.append(movie.name());
+        QCoro::Task<> playing = play(movie, {movie}, true);
+        co_await std::move(playing);
+    }
+    QCoro::Task<> showEpisodes(MediaItem, PlaylistSource) override { co_return; }
+
+    QStringList detailsShown;
 
     std::chrono::milliseconds watchFor = 0ms;
     QStringList played;

@@ -14,8 +14,8 @@ using namespace jel;
 
 namespace {
 
-// Plays nothing; remembers what it was asked to play.
-class RecordingHost final : public PlaybackHost {
+// Plays and shows nothing; remembers what it was asked to play and which pages to show.
+class RecordingHost final : public PageHost {
 public:
     QCoro::Task<> play(MediaItem item, QList<MediaItem> lineup, bool resume) override {
         played.append(item.name());
@@ -26,8 +26,18 @@ public:
         resumed = resume;
         co_return;
     }
+    QCoro::Task<> showMovie(MediaItem movie) override {
+        pages.append(QStringLiteral("details of ") + movie.name());
+        co_return;
+    }
+    QCoro::Task<> showEpisodes(MediaItem series, PlaylistSource source) override {
+        pages.append(QStringLiteral("episodes of ") + series.name() + QStringLiteral(" from ") +
+                     source.name);
+        co_return;
+    }
 
     QStringList played;
+    QStringList pages;
     QList<QStringList> lineups;
     bool resumed = false;
 };
@@ -280,7 +290,9 @@ private Q_SLOTS:
         QVERIFY(l.app->isFavorite(l.browser.items()->at(0).id())); // kept for this run
     }
 
-    void openingPlays() {
+    // A channel plays with the channels shown; a movie opens its details page; a series of
+    // an M3U playlist, which has no series id, plays on its own.
+    void openingFollowsTheKind() {
         Library l;
         l.shell.navigate(1);
         l.browser.chooseSort(2); // Z to A
@@ -288,14 +300,42 @@ private Q_SLOTS:
         QTRY_COMPARE(l.host.played, QStringList{"Cartoons"});
         QCOMPARE(l.host.lineups.last(), (QStringList{"World News", "Cartoons", "BBC News"}));
 
-        // Movies, and series without a series id, play on their own.
-        l.shell.navigate(3);
-        l.browser.open(0);
         l.shell.navigate(2);
         l.browser.open(l.rowOf("Amelie"));
-        QTRY_COMPARE(l.host.played, (QStringList{"Cartoons", "Dark", "Amelie"}));
-        QCOMPARE(l.host.lineups.last(), QStringList{"Amelie"});
-        QCOMPARE(l.host.lineups.at(1), QStringList{"Dark"});
+        QTRY_COMPARE(l.host.pages, QStringList{"details of Amelie"});
+        l.shell.navigate(3);
+        l.browser.open(0);
+        QTRY_COMPARE(l.host.played, (QStringList{"Cartoons", "Dark"}));
+        QCOMPARE(l.host.lineups.last(), QStringList{"Dark"});
+        QCOMPARE(l.host.pages.size(), 1);
+    }
+
+    // A provider's series opens its episodes with the playlist that was active, from the
+    // library and from the home page's rows alike.
+    void aProviderSeriesOpensItsEpisodes() {
+        test::FakeProvider server;
+        test::FakeAccount account;
+        account.answers.insert(
+            QStringLiteral("get_series"),
+            test::FakeAccount::json(R"([{"name":"Borderlands","series_id":"77"}])"));
+        server.serveAccount(account);
+        test::MemoryApp stores;
+        stores.save({{QStringLiteral("Panel"), SourceKind::xtream, server.base(),
+                      QStringLiteral("user"), QStringLiteral("pass"), {}}});
+        AppState app(stores.stores());
+        test::finish(app.initialize());
+        HomeShell shell;
+        shell.setApp(&app);
+        RecordingHost host;
+        shell.library()->setHost(&host);
+
+        shell.navigate(3);
+        QCOMPARE(shell.library()->items()->count(), 1);
+        shell.library()->open(0);
+        shell.home()->row(HomeRows::series)->open(0);
+        QTRY_COMPARE(host.pages, (QStringList{"episodes of Borderlands from Panel",
+                                              "episodes of Borderlands from Panel"}));
+        QVERIFY(host.played.isEmpty());
     }
 
     void rowsShowWhatIsOnAndProgress() {

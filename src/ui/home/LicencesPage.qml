@@ -36,31 +36,11 @@ FocusScope {
 
     LicenceList { id: components }
 
-    Item {
+    PageBar {
         id: bar
         anchors { left: parent.left; right: parent.right; top: parent.top }
-        height: 64
-        Rectangle { anchors.fill: parent; color: Theme.surface }
-        Rectangle { anchors { left: parent.left; right: parent.right; bottom: parent.bottom } height: 1; color: Theme.outlineVariant }
-        ToolButton {
-            id: backButton
-            objectName: "licencesBack"
-            anchors { left: parent.left; leftMargin: 12; verticalCenter: parent.verticalCenter }
-            glyph: Glyphs.arrowBack
-            tip: "Back"
-            Accessible.name: "Back"
-            onClicked: licences.back()
-        }
-        Text {
-            anchors { left: backButton.right; leftMargin: 12; right: parent.right; rightMargin: 24; verticalCenter: parent.verticalCenter }
-            text: licences.shown < 0 ? "Open-source licenses" : components.data(components.index(licences.shown, 0), 257)
-            font.pixelSize: 20
-            font.weight: Font.DemiBold
-            color: Theme.onSurface
-            elide: Text.ElideRight
-            Accessible.role: Accessible.Heading
-            Accessible.name: text
-        }
+        title: licences.shown < 0 ? "Open-source licenses" : components.data(components.index(licences.shown, 0), 257)
+        onBackRequested: licences.back()
     }
 
     ListView {

@@ -76,7 +76,7 @@ void HomeRow::favorite(int index) {
 HomeRows::HomeRows(LibraryBrowser *library, QObject *parent)
     : QObject(parent) {
     // Positions saved while playing notify nobody; the rows look again when playback ends.
-    connect(library, &LibraryBrowser::playbackEnded, this, &HomeRows::update);
+    connect(library, &LibraryBrowser::pageClosed, this, &HomeRows::update);
     m_rows[continuing] = new HomeRow(QStringLiteral("Continue watching"), 2, library, this);
     m_rows[favorites] = new HomeRow(QStringLiteral("Your favorites"), 4, library, this);
     m_rows[live] = new HomeRow(QStringLiteral("Live TV"), 1, library, this);

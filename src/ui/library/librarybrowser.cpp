@@ -10,12 +10,12 @@ namespace jel {
 
 namespace {
 
-QCoro::Task<> play(QPointer<LibraryBrowser> browser, QPointer<PlaybackHost> host, MediaItem item,
-                   QList<MediaItem> lineup) {
-    co_await host->play(std::move(item), std::move(lineup), true);
+// Waits for a page the browser opened to close.
+QCoro::Task<> showPage(QPointer<LibraryBrowser> browser, QCoro::Task<> page) {
+    co_await std::move(page);
     if (!browser) co_return;
     browser->update(); // marks and progress may have changed meanwhile
-    Q_EMIT browser->playbackEnded();
+    Q_EMIT browser->pageClosed();
 }
 
 QCoro::Task<> toggleFavorite(QPointer<LibraryBrowser> browser, QPointer<AppState> app,
@@ -42,7 +42,7 @@ void LibraryBrowser::setApp(AppState *app) {
     update();
 }
 
-void LibraryBrowser::setHost(PlaybackHost *host) {
+void LibraryBrowser::setHost(PageHost *host) {
     if (m_host == host) return;
     m_host = host;
     Q_EMIT changed();
@@ -178,7 +178,14 @@ void LibraryBrowser::favorite(const MediaItem &item) {
 }
 
 void LibraryBrowser::open(const MediaItem &item) {
-    watch(item, lineup(item));
+    if (!m_host) return;
+    const std::optional<PlaylistSource> source = m_app ? m_app->source() : std::nullopt;
+    if (item.kind() == ContentKind::movie)
+        showPage(this, m_host->showMovie(item));
+    else if (source && item.seriesId())
+        showPage(this, m_host->showEpisodes(item, *source));
+    else
+        watch(item, lineup(item));
 }
 
 QList<MediaItem> LibraryBrowser::lineup(const MediaItem &item) {
@@ -199,7 +206,7 @@ QList<MediaItem> LibraryBrowser::lineup(const MediaItem &item) {
 }
 
 void LibraryBrowser::watch(const MediaItem &item, QList<MediaItem> lineup) {
-    if (m_host) play(this, m_host, item, std::move(lineup));
+    if (m_host) showPage(this, m_host->play(item, std::move(lineup), true));
 }
 
 qreal LibraryBrowser::position(const QString &key) const {

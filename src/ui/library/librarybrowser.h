@@ -4,7 +4,7 @@
 #include "categorymodel.h"
 #include "libraryindex.h"
 #include "medialistmodel.h"
-#include "playbackhost.h"
+#include "pagehost.h"
 
 #include <QHash>
 #include <QObject>
@@ -26,7 +26,7 @@ class LibraryBrowser : public QObject {
     QML_UNCREATABLE("The home screen provides its library.")
     Q_PROPERTY(jel::MediaListModel *items READ items CONSTANT)
     Q_PROPERTY(jel::CategoryModel *categories READ categories CONSTANT)
-    Q_PROPERTY(jel::PlaybackHost *host READ host WRITE setHost NOTIFY changed)
+    Q_PROPERTY(jel::PageHost *host READ host WRITE setHost NOTIFY changed)
     Q_PROPERTY(bool connected READ connected NOTIFY changed)
     Q_PROPERTY(bool live READ live NOTIFY changed)
     Q_PROPERTY(bool offersViews READ offersViews NOTIFY changed)
@@ -52,8 +52,8 @@ public:
 
     [[nodiscard]] AppState *app() const { return m_app; }
     void setApp(AppState *app);
-    [[nodiscard]] PlaybackHost *host() const { return m_host; }
-    void setHost(PlaybackHost *host);
+    [[nodiscard]] PageHost *host() const { return m_host; }
+    void setHost(PageHost *host);
 
     // Shows section `section` (0 to 7; only 1 to 5 have a library).
     void show(int section);
@@ -103,10 +103,13 @@ public:
     // Plays the visible row's channel, stepping through the visible channels.
     Q_INVOKABLE void watch(int row);
     Q_INVOKABLE void favorite(int row);
-    // The item to open and the list that playback steps through from it.
+    // A movie opens its details page; a provider's series (one with a series id, while a
+    // playlist is active) its episodes; anything else plays.
     void open(const MediaItem &item);
     // Marks or unmarks the item; a failure to save becomes a notice.
     void favorite(const MediaItem &item);
+    // The list playback steps through from `item`: the channels shown for a channel, else
+    // the item alone.
     [[nodiscard]] QList<MediaItem> lineup(const MediaItem &item);
 
     // Scroll positions of the views, each under its own key (its kind and `viewKey`), for the
@@ -117,8 +120,9 @@ public:
 Q_SIGNALS:
     void changed();
     void noticeRequested(const QString &text);
-    // A playback screen it opened has closed; what was watched may have moved on.
-    void playbackEnded();
+    // A page it opened (playback, details, episodes) has closed; what was watched may have
+    // moved on.
+    void pageClosed();
 
 private:
     [[nodiscard]] const BrowseOptions &current() const;
@@ -126,7 +130,7 @@ private:
     void watch(const MediaItem &item, QList<MediaItem> lineup);
 
     QPointer<AppState> m_app;
-    QPointer<PlaybackHost> m_host;
+    QPointer<PageHost> m_host;
     int m_section = 0;
     std::map<int, BrowseOptions> m_options;
     LibraryIndex m_index;

@@ -120,8 +120,7 @@ QCoro::Task<> PlaybackController::open(MediaItem target) {
         const auto stored = m_app ? m_app->progress().constFind(target.id())
                                   : QHash<QString, WatchProgress>::const_iterator();
         if (m_resume && target.kind() != ContentKind::live && m_app &&
-            stored != m_app->progress().constEnd() && stored->seconds >= 10 &&
-            (stored->duration <= 0 || stored->seconds < stored->duration - 30))
+            stored != m_app->progress().constEnd() && stored->resumable())
             m_resumeAt = stored->seconds * 1'000'000;
 
         QCoro::Task<> loading = m_player->open(target.url(), target.headers());

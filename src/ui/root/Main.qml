@@ -4,9 +4,11 @@ import QtQuick.Window
 import JelPlayer.Theme
 import JelPlayer.Home
 import JelPlayer.Playback
+import JelPlayer.Details
 
 // The application frame: the theme in force follows the root, the home screen fills the
-// window for the whole run, and full pages (playback) go on top of it and come off again.
+// window for the whole run, and full pages (details, episodes, playback) go on top of it and
+// come off again.
 Window {
     id: window
 
@@ -26,11 +28,26 @@ Window {
         objectName: "pages"
         anchors.fill: parent
 
-        // What had the keyboard when a page went on top.
-        property Item returnFocus: null
+        // What had the keyboard when each page above the home screen went on, in order.
+        property var returnFocus: []
         initialItem: HomeScreen {
             app: window.root.appState
             host: window.root
+        }
+
+        // Shows `page` on top, remembering what had the keyboard.
+        function open(component, properties, operation) {
+            returnFocus.push(window.activeFocusItem)
+            push(component, properties, operation)
+            currentItem.forceActiveFocus()
+        }
+        // Takes the top page off and gives the keyboard back to the control that opened it,
+        // if it is still there.
+        function close() {
+            pop(StackView.Immediate)
+            const back = returnFocus.pop()
+            if (back && back.visible) back.forceActiveFocus()
+            else currentItem.forceActiveFocus()
         }
     }
 
@@ -40,13 +57,32 @@ Window {
             Connections {
                 target: controller
                 function onCloseRequested() {
-                    pages.pop(StackView.Immediate)
-                    // Back where the user was: the control that opened playback, if it is
-                    // still there.
-                    const back = pages.returnFocus
-                    if (back && back.visible) back.forceActiveFocus()
-                    else pages.currentItem.forceActiveFocus()
+                    pages.close()
                     window.root.endPlayback(controller)
+                }
+            }
+        }
+    }
+    Component {
+        id: moviePage
+        MovieDetailsScreen {
+            Connections {
+                target: page
+                function onCloseRequested() {
+                    pages.close()
+                    page.close()
+                }
+            }
+        }
+    }
+    Component {
+        id: episodesPage
+        EpisodesScreen {
+            Connections {
+                target: page
+                function onCloseRequested() {
+                    pages.close()
+                    page.close()
                 }
             }
         }
@@ -55,9 +91,13 @@ Window {
     Connections {
         target: window.root
         function onPlaybackOpened(controller) {
-            pages.returnFocus = window.activeFocusItem
-            pages.push(playbackPage, { controller: controller })
-            pages.currentItem.forceActiveFocus()
+            pages.open(playbackPage, { controller: controller }, StackView.PushTransition)
+        }
+        function onMovieOpened(page) {
+            pages.open(moviePage, { page: page }, StackView.Immediate)
+        }
+        function onEpisodesOpened(page) {
+            pages.open(episodesPage, { page: page }, StackView.Immediate)
         }
     }
 }

@@ -12,7 +12,7 @@
 namespace jel {
 
 JelRoot::JelRoot(AppState::Stores stores, std::unique_ptr<DeviceChannel> device, QObject *parent)
-    : PlaybackHost(parent)
+    : PageHost(parent)
     , m_state(new AppState(std::move(stores), this))
     , m_device(std::move(device)) {
     connect(m_state->appearance(), &AppearanceController::changed, this, &JelRoot::updateTheme);
@@ -79,6 +79,25 @@ QCoro::Task<> JelRoot::play(MediaItem item, QList<MediaItem> lineup, bool resume
     Q_EMIT playbackOpened(controller);
     if (controller->closed()) co_return;
     co_await qCoro(controller, &PlaybackController::ended);
+}
+
+QCoro::Task<> JelRoot::showMovie(MediaItem movie) {
+    auto *page = new MovieDetailsPage(m_state, std::move(movie), this, this);
+    Q_EMIT movieOpened(page);
+    QCoro::Task<> showing = untilClosed(page);
+    co_await std::move(showing);
+}
+
+QCoro::Task<> JelRoot::showEpisodes(MediaItem series, PlaylistSource source) {
+    auto *page = new EpisodesPage(m_state, std::move(series), std::move(source), this, this);
+    Q_EMIT episodesOpened(page);
+    QCoro::Task<> showing = untilClosed(page);
+    co_await std::move(showing);
+}
+
+QCoro::Task<> JelRoot::untilClosed(FullPage *page) {
+    connect(page, &FullPage::ended, page, &QObject::deleteLater);
+    if (!page->closed()) co_await qCoro(page, &FullPage::ended);
 }
 
 void JelRoot::endPlayback(PlaybackController *controller) {

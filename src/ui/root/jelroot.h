@@ -2,7 +2,9 @@
 
 #include "platform/colorscheme.h"
 #include "platform/devicechannel.h"
-#include "playbackhost.h"
+#include "pagehost.h"
+#include "ui/details/episodespage.h"
+#include "ui/details/moviedetailspage.h"
 #include "state/appstate.h"
 #include "ui/player/playbackcontroller.h"
 
@@ -19,7 +21,7 @@ namespace jel {
 
 // The root of the interface: it owns the one AppState of the run, starts it, asks the host
 // whether it is a television, and tells the window which theme is in force.
-class JelRoot : public PlaybackHost {
+class JelRoot : public PageHost {
     Q_OBJECT
     QML_ELEMENT
     QML_UNCREATABLE("The player creates its root at start.")
@@ -44,6 +46,10 @@ public:
     // Shows the playback screen over the current one, playing `item` and stepping through
     // `lineup`; ends when the screen has closed. Never fails.
     QCoro::Task<> play(MediaItem item, QList<MediaItem> lineup, bool resume) override;
+    // Shows a movie's details page, or a series' episodes, over the current screen; ends when
+    // the page has closed.
+    QCoro::Task<> showMovie(MediaItem movie) override;
+    QCoro::Task<> showEpisodes(MediaItem series, PlaylistSource source) override;
     // The window the playback screen puts in full screen.
     void setWindow(QQuickWindow *window) { m_window = window; }
     // The playback screen was taken off: its player goes.
@@ -53,9 +59,14 @@ Q_SIGNALS:
     void darkThemeChanged();
     // The page for `controller` goes on top of the current one.
     void playbackOpened(jel::PlaybackController *controller);
+    // The page goes on top of the current one; it asks to come off with `closeRequested`.
+    void movieOpened(jel::MovieDetailsPage *page);
+    void episodesOpened(jel::EpisodesPage *page);
 
 private:
     void updateTheme();
+    // Waits for `page`, just shown, to close, and lets it go then.
+    static QCoro::Task<> untilClosed(FullPage *page);
 
     AppState *m_state;
     std::unique_ptr<DeviceChannel> m_device;

@@ -41,6 +41,7 @@ QtObject {
     readonly property string gridView: "\ue9b0"
     readonly property string viewList: "\ue8ef"
     readonly property string playCircle: "\ue038"
+    readonly property string replay: "\ue042"
     readonly property string add: "\ue145"
     readonly property string tv: "\ue333"
 
