@@ -61,12 +61,15 @@ void FakeProvider::serveAccount(FakeAccount account, const QString &base) {
         return request.form(QStringLiteral("username")) == shared->username &&
                request.form(QStringLiteral("password")) == shared->password;
     };
-    route(base + QStringLiteral("/player_api.php"), [shared, loggedIn](const Request &request) {
+    const auto turns = std::make_shared<QHash<QString, QList<Response>>>(shared->turns);
+    route(base + QStringLiteral("/player_api.php"), [shared, turns,
+                                                     loggedIn](const Request &request) {
         if (!loggedIn(request)) return FakeAccount::json("{\"user_info\":{\"auth\":0}}");
         QString key = request.form(QStringLiteral("action"));
         for (const QString &id : {QStringLiteral("series_id"), QStringLiteral("vod_id")}) {
             if (request.query.hasQueryItem(id)) key += u':' + request.form(id);
         }
+        if (QList<Response> &next = (*turns)[key]; !next.isEmpty()) return next.takeFirst();
         return shared->answers.value(key, FakeAccount::json("[]"));
     });
     const auto guarded = [loggedIn](const Response &response) {

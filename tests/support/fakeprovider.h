@@ -66,6 +66,9 @@ struct FakeAccount {
     // (the series_id or vod_id). Actions not listed answer "[]".
     QHash<QString, Response> answers{
         {QString(), json("{\"user_info\":{\"auth\":1,\"status\":\"Active\"}}")}};
+    // Answers given before those of `answers`, one per request, under the same keys: a
+    // provider that answers the same question differently each time.
+    QHash<QString, QList<Response>> turns;
     Response playlist = json("#EXTM3U\n"); // get.php
     Response guide = json("<tv/>");        // xmltv.php
 
