@@ -5,6 +5,7 @@
 #include "memoryapp.h"
 #include "state/appstate.h"
 #include "testmedia.h"
+#include "ui/details/moviedetailspage.h"
 #include "ui/player/playbackcontroller.h"
 #include "ui/root/qmlmodules.h"
 #include "ui/theme/jeltheme.h"
@@ -121,10 +122,32 @@ private:
     int m_lists = 0;
 };
 
+// Movie details pages over the state of the tests, which has no playlist: the details are
+// the empty ones at once.
+class DetailsFixture : public QObject {
+    Q_OBJECT
+
+public:
+    DetailsFixture(jel::AppState *app, QObject *parent)
+        : QObject(parent)
+        , m_app(app) {}
+
+    Q_INVOKABLE jel::MovieDetailsPage *movie(const QString &name) {
+        return new jel::MovieDetailsPage(
+            m_app,
+            jel::test::mediaItem(name, QStringLiteral("http://127.0.0.1:9/movie.mp4"),
+                                 jel::ContentKind::movie, QStringLiteral("Drama")),
+            nullptr, this);
+    }
+
+private:
+    jel::AppState *m_app;
+};
+
 // The interface's modules are linked in; the QML tests find them in the resources. Screens get
 // a started application state with nothing saved, as `testApp`; playback screens come from
-// `playback`, catalogues from `library`, and `clock` moves the animations on when a test
-// takes it over.
+// `playback`, catalogues from `library`, movie pages from `details`, and `clock` moves the
+// animations on when a test takes it over.
 class Setup : public QObject {
     Q_OBJECT
 
@@ -143,6 +166,8 @@ public Q_SLOTS:
                                                   new PlaybackFixture(app, engine));
         engine->rootContext()->setContextProperty(QStringLiteral("library"),
                                                   new LibraryFixture(engine));
+        engine->rootContext()->setContextProperty(QStringLiteral("details"),
+                                                  new DetailsFixture(app, engine));
         engine->rootContext()->setContextProperty(QStringLiteral("clock"),
                                                   new jel::test::ManualClock(engine));
     }

@@ -378,6 +378,7 @@ private Q_SLOTS:
         Account a;
         a.start();
         auto page = a.movie(QStringLiteral("Heat"));
+        QTRY_VERIFY(!page->pending());
         QSignalSpy redraws(page.get(), &MovieDetailsPage::changed);
         a.host->watched = 1500s;
         a.host->length = 5400s;

@@ -190,8 +190,9 @@ private Q_SLOTS:
         h.home.row(HomeRows::favorites)->open(0);
         QTRY_COMPARE(h.host->played, QStringList{"Channel 8"});
         QCOMPARE(h.host->lineupSize, 8);
-        h.home.row(HomeRows::movies)->open(0);
+        h.home.row(HomeRows::movies)->open(0); // through its details page
         QTRY_COMPARE(h.host->played.size(), 2);
+        QCOMPARE(h.host->detailsShown, QStringList{"Movie 1"});
         QCOMPARE(h.host->lineupSize, 1);
     }
 

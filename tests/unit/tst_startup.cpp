@@ -1,3 +1,4 @@
+#include "fakeprovider.h"
 #include "finish.h"
 #include "memorystores.h"
 #include "ui/root/jelroot.h"
@@ -44,6 +45,22 @@ private:
     int *m_asked;
     int *m_answered;
 };
+
+// Waits for `showing` to end, then says so.
+QCoro::Task<> markEnd(QCoro::Task<> showing, bool *ended) {
+    co_await std::move(showing);
+    *ended = true;
+}
+
+MediaItem entry(const char *name, ContentKind kind, std::optional<QByteArrayView> seriesId = {}) {
+    MediaItem::Fields fields;
+    fields.id = *digestFromHex(stableId(QString::fromUtf8(name)));
+    fields.name = name;
+    fields.url = "http://127.0.0.1:9/title.mp4"; // never fetched: nothing draws offscreen
+    fields.kind = kind;
+    fields.seriesId = seriesId;
+    return MediaItem(fields);
+}
 
 struct Host {
     std::shared_ptr<MemorySecretStore> secrets = std::make_shared<MemorySecretStore>();
@@ -176,6 +193,86 @@ private Q_SLOTS:
         QVERIFY(QTest::qWaitFor([&] { return ended; }, 5000));
         QCOMPARE(pages->property("depth").toInt(), 1);
         QVERIFY(pages->property("currentItem").value<QQuickItem *>()->hasActiveFocus());
+    }
+
+    // A movie's page goes over the home screen in the user's theme with the keyboard on its
+    // play button; playback goes over it in the dark and gives the keyboard back when it
+    // closes; Escape closes the page.
+    void detailsPageOverTheHomeScreen() {
+        Host host;
+        auto root = host.root(FakeDevice::no);
+        QQmlApplicationEngine engine;
+        QQuickWindow *window = showInterface(engine, *root);
+        QVERIFY(window);
+        test::finish(root->start());
+        auto *pages = window->findChild<QQuickItem *>("pages");
+        const auto top = [pages] { return pages->property("currentItem").value<QQuickItem *>(); };
+        QPointer<MovieDetailsPage> details;
+        connect(root.get(), &JelRoot::movieOpened, this,
+                [&details](MovieDetailsPage *page) { details = page; });
+        PlaybackController *playback = nullptr;
+        connect(root.get(), &JelRoot::playbackOpened, this,
+                [&playback](PlaybackController *controller) { playback = controller; });
+
+        bool ended = false;
+        markEnd(root->showMovie(entry("Heat", ContentKind::movie)), &ended);
+        QVERIFY(details);
+        QCOMPARE(pages->property("depth").toInt(), 2);
+        auto *play = top()->findChild<QQuickItem *>("playButton");
+        QVERIFY(play && play->hasActiveFocus());
+        QVERIFY(!ThemeScope::paletteAt(top()).dark());
+
+        QTest::keyClick(window, Qt::Key_Return);
+        QVERIFY(playback);
+        QCOMPARE(pages->property("depth").toInt(), 3);
+        QVERIFY(ThemeScope::paletteAt(top()).dark());
+        QVERIFY(!ThemeScope::paletteAt(play).dark());
+        QCOMPARE(window->color(), QColor(0xFFF4F3EE));
+        playback->leave();
+        QTRY_COMPARE(pages->property("depth").toInt(), 2);
+        QVERIFY(play->hasActiveFocus());
+
+        QTest::keyClick(window, Qt::Key_Escape);
+        QTRY_VERIFY(ended);
+        QCOMPARE(pages->property("depth").toInt(), 1);
+        QVERIFY(top()->hasActiveFocus());
+        QTRY_VERIFY(!details); // gone with its page
+    }
+
+    // The episodes page gives the keyboard to its first row as soon as the list shows.
+    void episodesPageFocusesTheFirstRow() {
+        test::FakeProvider server;
+        test::FakeAccount account;
+        const auto gate = std::make_shared<test::Gate>();
+        test::Response episodes = test::FakeAccount::json(
+            R"({"episodes":{"1":[{"id":"11","episode_num":1,"title":"Arrival"},
+                                 {"id":"12","episode_num":2,"title":"Fences"}]}})");
+        episodes.gate = gate;
+        account.answers.insert(QStringLiteral("get_series_info:77"), episodes);
+        server.serveAccount(account);
+        Host host;
+        auto root = host.root(FakeDevice::no);
+        QQmlApplicationEngine engine;
+        QQuickWindow *window = showInterface(engine, *root);
+        QVERIFY(window);
+        test::finish(root->start());
+        auto *pages = window->findChild<QQuickItem *>("pages");
+
+        bool ended = false;
+        markEnd(root->showEpisodes(entry("Borderlands", ContentKind::series, "77"),
+                                   {QStringLiteral("Panel"), SourceKind::xtream, server.base(),
+                                    QStringLiteral("user"), QStringLiteral("pass"), QString()}),
+                &ended);
+        QCOMPARE(pages->property("depth").toInt(), 2);
+        gate->open();
+        QTRY_COMPARE(window->activeFocusItem()->property("accessibilityLabel").toString(),
+                     QStringLiteral("Play S1 · E1 — Arrival"));
+        QTest::keyClick(window, Qt::Key_Down);
+        QCOMPARE(window->activeFocusItem()->property("accessibilityLabel").toString(),
+                 QStringLiteral("Play S1 · E2 — Fences"));
+        QTest::keyClick(window, Qt::Key_Escape);
+        QTRY_VERIFY(ended);
+        QCOMPARE(pages->property("depth").toInt(), 1);
     }
 };
 

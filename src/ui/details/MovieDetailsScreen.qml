@@ -41,8 +41,8 @@ FocusScope {
         boundsBehavior: Flickable.StopAtBounds
         ScrollBar.vertical: ScrollBar {}
 
-        readonly property int margin: MovieDetailsPage.margin(width)
-        readonly property bool sideBySide: MovieDetailsPage.sideBySide(width)
+        readonly property int margin: screen.page.margin(width)
+        readonly property bool sideBySide: screen.page.sideBySide(width)
 
         // At most 1 120 px wide, at the top centre.
         Item {
@@ -66,6 +66,7 @@ FocusScope {
 
             DetailsColumn {
                 id: info
+                objectName: "information"
                 page: screen.page
                 x: scroller.sideBySide ? artwork.width + 32 : 0
                 y: scroller.sideBySide ? 0 : artwork.height + 24

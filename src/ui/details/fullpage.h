@@ -7,7 +7,7 @@ namespace jel {
 
 // A page shown over the screens until the user goes back. The page asks to be taken off
 // (`closeRequested`); whoever shows it takes it off and closes it, which ends it for whoever
-// opened it (`ended`). A page that goes without being closed ends too.
+// opened it (`ended`).
 class FullPage : public QObject {
     Q_OBJECT
     QML_ELEMENT
@@ -15,7 +15,6 @@ class FullPage : public QObject {
 
 public:
     using QObject::QObject;
-    ~FullPage() override { close(); }
 
     [[nodiscard]] bool closed() const { return m_closed; }
     // Back, or Escape.

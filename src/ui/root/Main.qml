@@ -69,8 +69,9 @@ Window {
             Connections {
                 target: page
                 function onCloseRequested() {
+                    const shown = page // the screen goes with the page it showed
                     pages.close()
-                    page.close()
+                    shown.close()
                 }
             }
         }
@@ -81,8 +82,9 @@ Window {
             Connections {
                 target: page
                 function onCloseRequested() {
+                    const shown = page // the screen goes with the page it showed
                     pages.close()
-                    page.close()
+                    shown.close()
                 }
             }
         }

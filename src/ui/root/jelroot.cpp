@@ -96,8 +96,10 @@ QCoro::Task<> JelRoot::showEpisodes(MediaItem series, PlaylistSource source) {
 }
 
 QCoro::Task<> JelRoot::untilClosed(FullPage *page) {
-    connect(page, &FullPage::ended, page, &QObject::deleteLater);
+    QPointer<FullPage> shown(page);
+    // The end is delivered to the page through its event queue: it must still be there.
     if (!page->closed()) co_await qCoro(page, &FullPage::ended);
+    if (shown) shown->deleteLater();
 }
 
 void JelRoot::endPlayback(PlaybackController *controller) {
