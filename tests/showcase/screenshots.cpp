@@ -1,14 +1,14 @@
 // jel-screenshots: the player over the loopback showcase account, photographed scene by scene.
 //   jel-screenshots [--user-stores] OUTDIR SCENE...
 // With --user-stores the player keeps its state where it does for the user (the keyring and
-// the preferences; run it under scripts/with-keyring) and starts with nothing saved, the
-// showcase playlists' movies play a generated clip, and scripts can drive the interface
-// through `ui`: ui.find(objectName), ui.type(text), ui.key(Qt.Key_…).
+// the preferences; run it under scripts/with-keyring) and starts with nothing saved. The
+// showcase's first four movies and first series play a generated clip, and scripts can
+// drive the interface through `ui`: ui.find(objectName), ui.type(text), ui.key(Qt.Key_…).
 // A scene is "name|theme|width|height|script": theme is light or dark, and the script is
 // JavaScript run with the home screen as its scope (`shell`, `app`) before the picture is
 // taken, such as "shell.navigate(6)". The name "!image" takes no picture: it makes a
-// landscape picture the background image instead. Run it on an X server (scripts/with-desktop): the
-// offscreen platform draws no shader effects.
+// landscape picture the background image instead. Run it on an X server
+// (scripts/with-desktop): the offscreen platform draws no shader effects.
 
 #include "finish.h"
 #include "memoryapp.h"
@@ -132,13 +132,20 @@ int main(int argc, char *argv[]) {
     test::FakeProvider server(userStores ? 18765 : 0);
     test::serveShowcase(server);
     test::MemoryApp stores;
-    if (userStores) {
-        if (const QString failure = initializeMediaEngine(); !failure.isEmpty()) return 1;
+    if (const QString failure = initializeMediaEngine(); !failure.isEmpty()) return 1;
+    {
         const QByteArray clip = test::TestMedia::movie(120);
         for (int id = 5000; id < 5004; ++id)
             server.serveMedia(QStringLiteral("/tv/movie/user/pass/%1.mp4").arg(id), clip,
                               "video/mp4");
-    } else {
+        // The first series' episodes.
+        for (int season = 1; season <= 2; ++season)
+            for (int episode = 1; episode <= 5 - season; ++episode)
+                server.serveMedia(QStringLiteral("/tv/series/user/pass/%1.mp4")
+                                      .arg(90000 + season * 10 + episode),
+                                  clip, "video/mp4");
+    }
+    if (!userStores) {
         stores.save({{QStringLiteral("Home cinema"),
                       SourceKind::xtream,
                       server.base() + "/tv",

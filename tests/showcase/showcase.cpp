@@ -44,6 +44,58 @@ const Title movies[] = {
 };
 const char *const movieGroups[] = {"", "Action & Thriller", "Drama", "Comedy"};
 
+// What the provider tells of each movie. The third movie's information fails to load and the
+// fifth comes without a description, as happens with real panels.
+struct About {
+    const char *plot;
+    const char *genre;
+    const char *director;
+    const char *cast;
+    int minutes;
+};
+const About movieDetails[] = {
+    {"A harbour pilot who has not left her town in twenty years is asked to guide one last "
+     "ship through a winter storm, and finds her missing brother on board.",
+     "Drama, Thriller", "Ines Marlow", "Clara Voss, Tomas Reid, Aiko Brandt", 112},
+    {"Two sisters reopen their late grandmother's paper shop and discover the lanterns she "
+     "made were letters to someone who never wrote back.",
+     "Drama", "Jun Takeda", "Mei Arden, Sofia Lind", 104},
+    {}, // fails
+    {"An orchard keeper and a glassblower race to save a valley's oldest trees before the "
+     "first frost.",
+     "Drama, Romance", "Rosa Kettering", "Henrik Sol, Amara Quinn", 98},
+    {nullptr, "Comedy", "", "", 91}, // no description
+    {"A cartographer's daughter follows her father's unfinished maps across a country that "
+     "keeps changing its borders.",
+     "Drama, Adventure", "Lena Okafor", "Nia Holm, Pavel Dorn, Ruth Ames", 126},
+    {"A jazz trio plays one last set in a closing club while the city outside waits for news.",
+     "Comedy, Music", "Omar Velde", "Sam Teller, Joy Mercer", 88},
+    {"The keeper of the last manned lighthouse on the coast receives a signal from a ship "
+     "that sank forty years ago.",
+     "Thriller, Mystery", "Ewan Castell", "Ida Ruhl, Marco Ferrante", 117},
+    {"A retired rally driver is pulled back for one race across the desert to pay off her "
+     "son's debts.",
+     "Action", "Dario Kovac", "Lise Hartmann, Ben Akers", 101},
+    {"Neighbours on a crowded street plan a wedding in the week their building is sold.",
+     "Comedy", "Priya Sethi", "Arjun Mehta, Kate Lowell", 95},
+    {"A widowed innkeeper takes in a stranded stranger during the longest snowfall in memory.",
+     "Drama", "Magnus Berg", "Elsa Norlin, David Aske", 109},
+    {"Two former bandmates meet again at a summer festival and try to finish the song they "
+     "abandoned.",
+     "Drama, Music", "Hana Ruiz", "Leo Varga, Mina Sato", 99},
+    {"Miners in a company town go on strike when the mountain starts to move.",
+     "Action, Drama", "Karel Novak", "Jonas Feld, Ada Morrow", 121},
+    {"A family's last Sunday breakfast before the youngest leaves home goes wonderfully wrong.",
+     "Comedy", "Sara Lindqvist", "Nils Ek, Maja Roth", 86},
+    {"A ferry captain carries refugees, smugglers and a runaway judge on one crossing.",
+     "Thriller", "Youssef Amrani", "Karim Haddad, Ellen Shaw", 114},
+    {"A lemon farmer's grandson inherits the grove and a feud with the farm next door.",
+     "Comedy, Drama", "Lucia Ferri", "Paolo Greco, Anna Bellini", 93},
+};
+
+const char *const episodeTitles[] = {"Arrival", "The Crossing", "Old Debts",    "Nightfall",
+                                     "Homecoming",  "Fault Lines",  "The Ledger", "First Light"};
+
 const Title series[] = {
     {"Borderlands", 2022, 8.3, 1},   {"The Night Desk", 2021, 7.9, 2},
     {"Tidewater", 2020, 7.5, 1},     {"Hollow Pines", 2023, 8.0, 2},
@@ -255,6 +307,40 @@ void serveShowcase(FakeProvider &server, const QString &base) {
     account.answers.insert(QStringLiteral("get_series_categories"),
                            FakeAccount::json(json(categories(seriesGroups, 4))));
     account.answers.insert(QStringLiteral("get_series"), FakeAccount::json(json(shows)));
+    for (int i = 0; i < int(std::size(movies)); ++i) {
+        const QString key = QStringLiteral("get_vod_info:%1").arg(5000 + i);
+        const About &about = movieDetails[i];
+        if (about.minutes == 0) {
+            Response failure = FakeAccount::json("{}");
+            failure.status = 503;
+            account.answers.insert(key, failure);
+            continue;
+        }
+        QJsonObject info{{"genre", about.genre},
+                         {"director", about.director},
+                         {"cast", about.cast},
+                         {"duration_secs", about.minutes * 60},
+                         {"releasedate", QStringLiteral("%1-09-14").arg(movies[i].year)},
+                         {"rating", QString::number(movies[i].rating)}};
+        if (about.plot) info.insert(QStringLiteral("plot"), about.plot);
+        account.answers.insert(key, FakeAccount::json(json(QJsonObject{{"info", info}})));
+    }
+    // Two seasons of every series: four episodes, then three.
+    for (int i = 0; i < int(std::size(series)); ++i) {
+        QJsonObject seasons;
+        for (int season = 1; season <= 2; ++season) {
+            QJsonArray episodes;
+            for (int number = 1; number <= 5 - season; ++number)
+                episodes.append(QJsonObject{
+                    {"id", QString::number(90000 + i * 100 + season * 10 + number)},
+                    {"episode_num", number},
+                    {"title", episodeTitles[(i + season * 4 + number) % std::size(episodeTitles)]},
+                    {"container_extension", "mp4"}});
+            seasons.insert(QString::number(season), episodes);
+        }
+        account.answers.insert(QStringLiteral("get_series_info:%1").arg(700 + i),
+                               FakeAccount::json(json(QJsonObject{{"episodes", seasons}})));
+    }
     account.guide = bytes(guide(), "application/xml");
     server.serveAccount(std::move(account), base);
 }

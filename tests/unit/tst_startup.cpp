@@ -16,6 +16,7 @@
 #include <QTimer>
 
 using namespace jel;
+using namespace std::chrono_literals;
 using test::MemoryPreferenceStore;
 using test::MemorySecretStore;
 
@@ -230,6 +231,18 @@ private Q_SLOTS:
         QCOMPARE(window->color(), QColor(0xFFF4F3EE));
         playback->leave();
         QTRY_COMPARE(pages->property("depth").toInt(), 2);
+        QVERIFY(play->hasActiveFocus());
+
+        // Started over and stopped before ten seconds: the button goes, play takes the keyboard.
+        test::finish(root->appState()->record(details->item(), 600s, 3600s));
+        Q_EMIT root->appState()->changed();
+        auto *startOver = top()->findChild<QQuickItem *>("startOverButton");
+        QVERIFY(startOver && startOver->isVisible());
+        QTest::keyClick(window, Qt::Key_Right);
+        QVERIFY(startOver->hasActiveFocus());
+        test::finish(root->appState()->record(details->item(), 5s, 3600s));
+        Q_EMIT root->appState()->changed();
+        QVERIFY(!startOver->isVisible());
         QVERIFY(play->hasActiveFocus());
 
         QTest::keyClick(window, Qt::Key_Escape);

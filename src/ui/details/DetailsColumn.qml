@@ -13,6 +13,8 @@ Column {
 
     spacing: 16
 
+    function focusPlay() { playButton.forceActiveFocus(Qt.TabFocusReason) }
+
     Column {
         width: parent.width
         spacing: 6
@@ -87,6 +89,9 @@ Column {
         Button {
             objectName: "startOverButton"
             visible: info.page.resumable
+            // Gone from under the keyboard (the position was stored too early to resume):
+            // play takes it over.
+            onVisibleChanged: if (!visible && focus) info.focusPlay()
             look: "outlined"
             glyph: Glyphs.replay
             text: "Start from beginning"

@@ -12,6 +12,10 @@ FocusScope {
 
     required property MovieDetailsPage page
 
+    // The play button shows from the start that OK plays.
+    property bool opened: false
+    onActiveFocusChanged: if (activeFocus && !opened) { opened = true; info.focusPlay() }
+
     Keys.onEscapePressed: page.leave()
     Keys.onBackPressed: page.leave()
     Keys.onUpPressed: FocusWalk.step(info, false)

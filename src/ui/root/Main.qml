@@ -46,7 +46,7 @@ Window {
         function close() {
             pop(StackView.Immediate)
             const back = returnFocus.pop()
-            if (back && back.visible) back.forceActiveFocus()
+            if (back && back.visible) back.forceActiveFocus(Qt.TabFocusReason)
             else currentItem.forceActiveFocus()
         }
     }
