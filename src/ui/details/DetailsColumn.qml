@@ -13,7 +13,11 @@ Column {
 
     spacing: 16
 
-    function focusPlay() { playButton.forceActiveFocus(Qt.TabFocusReason) }
+    // Also when the button already had the keyboard without showing it.
+    function focusPlay() {
+        playButton.forceActiveFocus(Qt.TabFocusReason)
+        playButton.focusReason = Qt.TabFocusReason
+    }
 
     Column {
         width: parent.width
