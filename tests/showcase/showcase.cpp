@@ -76,25 +76,25 @@ const About movieDetails[] = {
     {"A retired rally driver is pulled back for one race across the desert to pay off her "
      "son's debts.",
      "Action", "Dario Kovac", "Lise Hartmann, Ben Akers", 101},
-    {"Neighbours on a crowded street plan a wedding in the week their building is sold.",
-     "Comedy", "Priya Sethi", "Arjun Mehta, Kate Lowell", 95},
+    {"Neighbours on a crowded street plan a wedding in the week their building is sold.", "Comedy",
+     "Priya Sethi", "Arjun Mehta, Kate Lowell", 95},
     {"A widowed innkeeper takes in a stranded stranger during the longest snowfall in memory.",
      "Drama", "Magnus Berg", "Elsa Norlin, David Aske", 109},
     {"Two former bandmates meet again at a summer festival and try to finish the song they "
      "abandoned.",
      "Drama, Music", "Hana Ruiz", "Leo Varga, Mina Sato", 99},
-    {"Miners in a company town go on strike when the mountain starts to move.",
-     "Action, Drama", "Karel Novak", "Jonas Feld, Ada Morrow", 121},
+    {"Miners in a company town go on strike when the mountain starts to move.", "Action, Drama",
+     "Karel Novak", "Jonas Feld, Ada Morrow", 121},
     {"A family's last Sunday breakfast before the youngest leaves home goes wonderfully wrong.",
      "Comedy", "Sara Lindqvist", "Nils Ek, Maja Roth", 86},
-    {"A ferry captain carries refugees, smugglers and a runaway judge on one crossing.",
-     "Thriller", "Youssef Amrani", "Karim Haddad, Ellen Shaw", 114},
+    {"A ferry captain carries refugees, smugglers and a runaway judge on one crossing.", "Thriller",
+     "Youssef Amrani", "Karim Haddad, Ellen Shaw", 114},
     {"A lemon farmer's grandson inherits the grove and a feud with the farm next door.",
      "Comedy, Drama", "Lucia Ferri", "Paolo Greco, Anna Bellini", 93},
 };
 
-const char *const episodeTitles[] = {"Arrival", "The Crossing", "Old Debts",    "Nightfall",
-                                     "Homecoming",  "Fault Lines",  "The Ledger", "First Light"};
+const char *const episodeTitles[] = {"Arrival",    "The Crossing", "Old Debts",  "Nightfall",
+                                     "Homecoming", "Fault Lines",  "The Ledger", "First Light"};
 
 const Title series[] = {
     {"Borderlands", 2022, 8.3, 1},   {"The Night Desk", 2021, 7.9, 2},

@@ -62,16 +62,16 @@ void FakeProvider::serveAccount(FakeAccount account, const QString &base) {
                request.form(QStringLiteral("password")) == shared->password;
     };
     const auto turns = std::make_shared<QHash<QString, QList<Response>>>(shared->turns);
-    route(base + QStringLiteral("/player_api.php"), [shared, turns,
-                                                     loggedIn](const Request &request) {
-        if (!loggedIn(request)) return FakeAccount::json("{\"user_info\":{\"auth\":0}}");
-        QString key = request.form(QStringLiteral("action"));
-        for (const QString &id : {QStringLiteral("series_id"), QStringLiteral("vod_id")}) {
-            if (request.query.hasQueryItem(id)) key += u':' + request.form(id);
-        }
-        if (QList<Response> &next = (*turns)[key]; !next.isEmpty()) return next.takeFirst();
-        return shared->answers.value(key, FakeAccount::json("[]"));
-    });
+    route(base + QStringLiteral("/player_api.php"),
+          [shared, turns, loggedIn](const Request &request) {
+              if (!loggedIn(request)) return FakeAccount::json("{\"user_info\":{\"auth\":0}}");
+              QString key = request.form(QStringLiteral("action"));
+              for (const QString &id : {QStringLiteral("series_id"), QStringLiteral("vod_id")}) {
+                  if (request.query.hasQueryItem(id)) key += u':' + request.form(id);
+              }
+              if (QList<Response> &next = (*turns)[key]; !next.isEmpty()) return next.takeFirst();
+              return shared->answers.value(key, FakeAccount::json("[]"));
+          });
     const auto guarded = [loggedIn](const Response &response) {
         return [loggedIn, response](const Request &request) {
             if (loggedIn(request)) return response;

@@ -89,8 +89,12 @@ struct Account {
     // Serves the account as set up so far and starts the state with it active.
     void start() {
         server.serveAccount(fake);
-        stores.save({{QStringLiteral("Panel"), SourceKind::xtream, server.base(),
-                      QStringLiteral("user"), QStringLiteral("pass"), {}}});
+        stores.save({{QStringLiteral("Panel"),
+                      SourceKind::xtream,
+                      server.base(),
+                      QStringLiteral("user"),
+                      QStringLiteral("pass"),
+                      {}}});
         app = std::make_unique<AppState>(stores.stores());
         test::finish(app->initialize());
         QVERIFY(QTest::qWaitFor([this] { return !app->guidePending(); }));
@@ -167,12 +171,12 @@ private Q_SLOTS:
         test::MemoryApp stores;
         AppState app(stores.stores());
         test::finish(app.initialize());
-        const MediaItem movie = test::mediaItem(QStringLiteral("Heat"),
-                                                QStringLiteral("http://127.0.0.1:9/heat.mp4"),
-                                                ContentKind::movie);
+        const MediaItem movie =
+            test::mediaItem(QStringLiteral("Heat"), QStringLiteral("http://127.0.0.1:9/heat.mp4"),
+                            ContentKind::movie);
         if (seconds > 0)
-            test::finish(app.record(movie, std::chrono::seconds(seconds),
-                                    std::chrono::seconds(duration)));
+            test::finish(
+                app.record(movie, std::chrono::seconds(seconds), std::chrono::seconds(duration)));
         MovieDetailsPage page(&app, movie, nullptr);
 
         QCOMPARE(page.playLabel(), playLabel);
@@ -193,7 +197,8 @@ private Q_SLOTS:
 
         QTest::newRow("the entry's year and rating, nothing from the provider")
             << "Heat" << QByteArray("{}") << QStringList{"1995", "7.5 / 10"}
-            << "MOVIE / ACTION & THRILLER" << "http://127.0.0.1:9/heat.jpg";
+            << "MOVIE / ACTION & THRILLER"
+            << "http://127.0.0.1:9/heat.jpg";
         QTest::newRow("the details win, in order")
             << "Heat"
             << QByteArray(R"({"info":{"releasedate":"1996-01-01","rating":"8","genre":"Crime",
@@ -202,7 +207,8 @@ private Q_SLOTS:
             << "http://127.0.0.1:9/big.jpg";
         QTest::newRow("no year and no rating anywhere")
             << "Ronin" << QByteArray(R"({"info":{"genre":"Thriller"}})") << QStringList{"Thriller"}
-            << "MOVIE / UNCATEGORIZED" << "";
+            << "MOVIE / UNCATEGORIZED"
+            << "";
     }
     void factsCaptionAndArtwork() {
         QFETCH(QString, movie);
@@ -232,11 +238,11 @@ private Q_SLOTS:
         test::MemoryApp stores;
         AppState app(stores.stores());
         test::finish(app.initialize());
-        const MovieDetailsPage page(
-            &app,
-            test::mediaItem(QStringLiteral("Heat"), QStringLiteral("http://127.0.0.1:9/h.mp4"),
-                            ContentKind::movie, QString()),
-            nullptr);
+        const MovieDetailsPage page(&app,
+                                    test::mediaItem(QStringLiteral("Heat"),
+                                                    QStringLiteral("http://127.0.0.1:9/h.mp4"),
+                                                    ContentKind::movie, QString()),
+                                    nullptr);
         QCOMPARE(page.caption(), QStringLiteral("MOVIE / "));
     }
 
@@ -246,11 +252,11 @@ private Q_SLOTS:
         test::MemoryApp stores;
         AppState app(stores.stores());
         test::finish(app.initialize());
-        const MovieDetailsPage page(
-            &app,
-            test::mediaItem(QStringLiteral("Heat"), QStringLiteral("http://127.0.0.1:9/h.mp4"),
-                            ContentKind::movie),
-            nullptr);
+        const MovieDetailsPage page(&app,
+                                    test::mediaItem(QStringLiteral("Heat"),
+                                                    QStringLiteral("http://127.0.0.1:9/h.mp4"),
+                                                    ContentKind::movie),
+                                    nullptr);
         QVERIFY(!page.pending());
         QVERIFY(!page.failed());
         QCOMPARE(page.about(),
@@ -262,11 +268,10 @@ private Q_SLOTS:
     void pendingSucceededAndFailed() {
         Account a;
         const auto gate = std::make_shared<test::Gate>();
-        a.fake.answers.insert(
-            QStringLiteral("get_vod_info:501"),
-            gated(answer(R"({"info":{"plot":"A thief.","director":"Michael Mann",
+        a.fake.answers.insert(QStringLiteral("get_vod_info:501"),
+                              gated(answer(R"({"info":{"plot":"A thief.","director":"Michael Mann",
                                      "cast":"Al Pacino, Robert De Niro"}})"),
-                  gate));
+                                    gate));
         a.fake.answers.insert(QStringLiteral("get_vod_info:502"), failing());
         a.start();
 

@@ -320,8 +320,12 @@ private Q_SLOTS:
             test::FakeAccount::json(R"([{"name":"Borderlands","series_id":"77"}])"));
         server.serveAccount(account);
         test::MemoryApp stores;
-        stores.save({{QStringLiteral("Panel"), SourceKind::xtream, server.base(),
-                      QStringLiteral("user"), QStringLiteral("pass"), {}}});
+        stores.save({{QStringLiteral("Panel"),
+                      SourceKind::xtream,
+                      server.base(),
+                      QStringLiteral("user"),
+                      QStringLiteral("pass"),
+                      {}}});
         AppState app(stores.stores());
         test::finish(app.initialize());
         HomeShell shell;

@@ -4,8 +4,8 @@
 
 namespace jel {
 
-EpisodesPage::EpisodesPage(AppState *app, MediaItem series, PlaylistSource source,
-                           PageHost *host, QObject *parent)
+EpisodesPage::EpisodesPage(AppState *app, MediaItem series, PlaylistSource source, PageHost *host,
+                           QObject *parent)
     : FullPage(parent)
     , m_app(app)
     , m_series(std::move(series))

@@ -53,8 +53,9 @@ QStringList MovieDetailsPage::facts() const {
 QString MovieDetailsPage::about() const {
     if (m_pending) return {};
     if (!m_details.plot.isEmpty()) return m_details.plot;
-    return m_failed ? QStringLiteral("Movie information could not be loaded.")
-                    : QStringLiteral("Your provider has not supplied a description for this movie.");
+    return m_failed
+               ? QStringLiteral("Movie information could not be loaded.")
+               : QStringLiteral("Your provider has not supplied a description for this movie.");
 }
 
 QString MovieDetailsPage::director() const {

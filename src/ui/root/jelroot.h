@@ -1,11 +1,11 @@
 #pragma once
 
+#include "pagehost.h"
 #include "platform/colorscheme.h"
 #include "platform/devicechannel.h"
-#include "pagehost.h"
+#include "state/appstate.h"
 #include "ui/details/episodespage.h"
 #include "ui/details/moviedetailspage.h"
-#include "state/appstate.h"
 #include "ui/player/playbackcontroller.h"
 
 #include <QCoroTask>
