@@ -248,10 +248,14 @@ QCoro::Task<MovieDetails> ProviderService::movieDetails(PlaylistSource source, M
         _fetchDetails(std::move(promise), std::move(account), *movieId, item);
     }
 
+    const std::weak_ptr<const bool> alive = m_lifetime;
     try {
         co_return co_await entry.result;
     } catch (...) {
-        detailsCache.removeIf([&](const CachedDetails &e) { return e.request == entry.request; });
+        // A failure is not kept, unless the service went while the request ran.
+        if (!alive.expired())
+            detailsCache.removeIf(
+                [&](const CachedDetails &e) { return e.request == entry.request; });
         throw;
     }
 }

@@ -14,6 +14,7 @@
 #include <QString>
 #include <QUrl>
 #include <chrono>
+#include <memory>
 #include <optional>
 #include <utility>
 
@@ -84,6 +85,8 @@ public:
 
 private:
     quint64 m_detailsRequests = 0;
+    // Expires with the service: a wait that outlives it touches nothing of it.
+    std::shared_ptr<const bool> m_lifetime = std::make_shared<const bool>(true);
 
     QCoro::Task<Catalogue> _loadAccount(PlaylistSource source) const;
     QCoro::Task<> _fetchDetails(QPromise<MovieDetails> promise, PlaylistSource account,

@@ -399,6 +399,31 @@ private Q_SLOTS:
         QCOMPARE(vodRequests(provider), 2);
     }
 
+    // A service that goes while a movie's information is on its way (the player closing
+    // with a details page open) is left alone when the answer comes.
+    void theServiceMayGoBeforeTheAnswer() {
+        FakeProvider provider;
+        FakeAccount fake;
+        Response down;
+        down.status = 500;
+        down.gate = std::make_shared<test::Gate>();
+        fake.answers.insert(QStringLiteral("get_vod_info:42"), down);
+        provider.serveAccount(fake);
+        auto service = std::make_unique<ProviderService>();
+        QString failure;
+        [](QCoro::Task<MovieDetails> asking, QString *failure) -> QCoro::Task<> {
+            try {
+                co_await std::move(asking);
+            } catch (const ProviderException &error) {
+                *failure = error.message();
+            }
+        }(service->movieDetails(account(provider), movie("42")), &failure);
+        QTRY_COMPARE(vodRequests(provider), 1);
+        service.reset();
+        down.gate->open();
+        QTRY_COMPARE(failure, QStringLiteral("The provider is unavailable. Try again later."));
+    }
+
     void cacheHoldsOneHundred() {
         FakeProvider provider;
         FakeAccount fake;
