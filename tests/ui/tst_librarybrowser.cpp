@@ -183,6 +183,11 @@ private Q_SLOTS:
         l.search(QStringLiteral("drama")); // a category, not a name
         QCOMPARE(l.shown(), QStringList{});
         QCOMPARE(l.browser.countText(), QStringLiteral("0 titles"));
+        l.search(QStringLiteral("amelie"));
+        QCOMPARE(l.browser.countText(), QStringLiteral("1 title"));
+        l.shell.navigate(1);
+        l.search(QStringLiteral("cartoon"));
+        QCOMPARE(l.browser.countText(), QStringLiteral("1 channel"));
     }
 
     // Pages without a library empty the list; coming back lists the section again, also

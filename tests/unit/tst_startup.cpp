@@ -252,6 +252,19 @@ private Q_SLOTS:
         QTRY_VERIFY(!details); // gone with its page
     }
 
+    // Ctrl+Q closes the window.
+    void controlQCloses() {
+        Host host;
+        auto root = host.root(FakeDevice::no);
+        QQmlApplicationEngine engine;
+        QQuickWindow *window = showInterface(engine, *root);
+        QVERIFY(window);
+        test::finish(root->start());
+        QTRY_VERIFY(window->isVisible());
+        QTest::keyClick(window, Qt::Key_Q, Qt::ControlModifier);
+        QTRY_VERIFY(!window->isVisible());
+    }
+
     // The episodes page gives the keyboard to its first row as soon as the list shows.
     void episodesPageFocusesTheFirstRow() {
         test::FakeProvider server;

@@ -77,6 +77,8 @@ FocusScope {
             keyNavigationEnabled: true
             boundsBehavior: Flickable.StopAtBounds
             ScrollBar.vertical: ScrollBar {}
+            // Home, End, Page Up and Page Down.
+            Keys.onPressed: event => event.accepted = ViewKeys.move(list, event.key)
             footer: Item { width: 1; height: 24 }
             // The first row takes the keyboard the moment the list shows.
             onVisibleChanged: if (visible) { currentIndex = 0; forceActiveFocus() }

@@ -152,22 +152,13 @@ FocusScope {
         }
     }
 
-    // Ctrl+F gives the keyboard focus to the page's search field once the page it opened has
-    // been drawn.
+    // Ctrl+F gives the keyboard focus to the page's search field at once: the page it opened
+    // is built by then, and keys typed right after the shortcut go into the field.
     Connections {
         target: shell
-        function onSearchFocusRequested() { searchFocus.pending = true }
-    }
-    Connections {
-        id: searchFocus
-        property bool pending: false
-        target: screen.Window.window
-        enabled: pending
-        function onFrameSwapped() {
-            searchFocus.pending = false
+        function onSearchFocusRequested() {
             const page = sectionPage.item
-            if (page && typeof page.focusSearch === "function")
-                page.focusSearch()
+            if (page && typeof page.focusSearch === "function") page.focusSearch()
         }
     }
 

@@ -55,6 +55,8 @@ FocusScope {
         keyNavigationEnabled: true
         boundsBehavior: Flickable.StopAtBounds
         ScrollBar.vertical: ScrollBar {}
+        // Home, End, Page Up and Page Down.
+        Keys.onPressed: event => event.accepted = ViewKeys.move(list, event.key)
         header: Text {
             width: list.width
             bottomPadding: 16

@@ -55,7 +55,17 @@ Column {
                 tip: "Refresh playlist"
                 Accessible.name: tip
                 enabled: header.shell.refreshEnabled
-                onClicked: header.shell.refresh()
+                // Disabled while the playlist loads, it takes the keyboard back afterwards
+                // when it had it.
+                property bool refocus: false
+                onClicked: {
+                    refocus = activeFocus
+                    header.shell.refresh()
+                }
+                onEnabledChanged: if (enabled && refocus) {
+                    refocus = false
+                    forceActiveFocus(Qt.TabFocusReason)
+                }
             }
             ToolButton {
                 objectName: "themeButton"

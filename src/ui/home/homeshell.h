@@ -111,7 +111,7 @@ public:
     // Empties the search and shows all categories; the order and the view stay.
     Q_INVOKABLE void resetFilters();
     // Ctrl+F: the sections without a library open live TV first; then the search field is
-    // asked to take the focus once the next frame is drawn.
+    // asked to take the focus.
     Q_INVOKABLE void searchShortcut();
 
 Q_SIGNALS:

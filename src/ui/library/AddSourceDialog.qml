@@ -23,6 +23,14 @@ Dialog {
     onOpened: nameField.forceActiveFocus()
     onClosed: destroy()
 
+    // The fields and buttons are disabled while connecting; after a failure the keyboard is
+    // back on "Connect playlist".
+    readonly property bool busy: form.busy
+    onBusyChanged: if (!busy && visible) connectButton.forceActiveFocus(Qt.TabFocusReason)
+
+    // Return in any field connects, as the main button does.
+    function submit() { if (!form.busy) form.submit() }
+
     AddSourceForm {
         id: form
         app: dialog.app
@@ -59,6 +67,7 @@ Dialog {
             LabelledField {
                 id: nameField
                 objectName: "nameField"
+                onAccepted: dialog.submit()
                 label: "Playlist name"
                 hint: "My playlist"
                 error: form.nameError
@@ -67,6 +76,7 @@ Dialog {
             }
             LabelledField {
                 objectName: "addressField"
+                onAccepted: dialog.submit()
                 label: form.addressLabel
                 hint: "https://…"
                 error: form.addressError
@@ -76,6 +86,7 @@ Dialog {
             }
             LabelledField {
                 objectName: "usernameField"
+                onAccepted: dialog.submit()
                 visible: form.xtream
                 label: "Username"
                 error: form.usernameError
@@ -85,6 +96,7 @@ Dialog {
             }
             LabelledField {
                 objectName: "passwordField"
+                onAccepted: dialog.submit()
                 visible: form.xtream
                 label: "Password"
                 error: form.passwordError
@@ -95,6 +107,7 @@ Dialog {
             }
             LabelledField {
                 objectName: "guideField"
+                onAccepted: dialog.submit()
                 label: "XMLTV guide URL (optional)"
                 error: form.guideError
                 text: form.guide
@@ -128,13 +141,14 @@ Dialog {
                 onClicked: dialog.close()
             }
             Button {
+                id: connectButton
                 objectName: "connectButton"
                 text: form.busy ? "" : "Connect playlist"
                 Accessible.name: "Connect playlist"
                 enabled: !form.busy
                 // Keeps its width while the spinner stands in for the text.
                 implicitWidth: Math.max(implicitContentWidth + leftPadding + rightPadding, 160)
-                onClicked: form.submit()
+                onClicked: dialog.submit()
 
                 BusyIndicator {
                     objectName: "busySpinner"

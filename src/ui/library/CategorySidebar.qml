@@ -1,6 +1,7 @@
 import QtQuick
 import QtQuick.Controls
 import JelPlayer.Theme
+import JelPlayer.Components
 
 // The categories of the section beside the results on wide pages, with the counts of the
 // whole section; the current one is marked.
@@ -37,6 +38,8 @@ Rectangle {
         keyNavigationEnabled: true
         boundsBehavior: Flickable.StopAtBounds
         ScrollBar.vertical: ScrollBar {}
+        // Home, End, Page Up and Page Down.
+        Keys.onPressed: event => event.accepted = ViewKeys.move(list, event.key)
 
         readonly property string key: "sidebar" + sidebar.browser.viewKey.split("\n")[0]
         Component.onCompleted: contentY = sidebar.browser.position(key)
@@ -55,8 +58,6 @@ Rectangle {
             focus: ListView.isCurrentItem
             Accessible.name: name
             onClicked: sidebar.browser.chooseCategory(index)
-            Keys.onReturnPressed: sidebar.browser.chooseCategory(index)
-            Keys.onEnterPressed: sidebar.browser.chooseCategory(index)
             onActiveFocusChanged: if (activeFocus) ListView.view.currentIndex = index
 
             background: Rectangle {

@@ -14,6 +14,8 @@ Column {
     property string error
 
     signal textEdited()
+    // Return or Enter in the field.
+    signal accepted()
 
     function forceActiveFocus() { field.forceActiveFocus() }
 
@@ -25,6 +27,7 @@ Column {
         width: parent.width
         error: entry.error !== ""
         onTextEdited: entry.textEdited()
+        onAccepted: entry.accepted()
     }
     Text {
         objectName: "errorText"

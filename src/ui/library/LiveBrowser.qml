@@ -36,6 +36,8 @@ Item {
         keyNavigationEnabled: true
         boundsBehavior: Flickable.StopAtBounds
         ScrollBar.vertical: ScrollBar {}
+        // Home, End, Page Up and Page Down.
+        Keys.onPressed: event => event.accepted = ViewKeys.move(list, event.key)
 
         ScrollMemory {
             view: list

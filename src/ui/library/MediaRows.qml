@@ -17,6 +17,8 @@ ListView {
     keyNavigationEnabled: true
     boundsBehavior: Flickable.StopAtBounds
     ScrollBar.vertical: ScrollBar {}
+    // Home, End, Page Up and Page Down.
+    Keys.onPressed: event => event.accepted = ViewKeys.move(rows, event.key)
 
     ScrollMemory {
         view: rows

@@ -27,6 +27,8 @@ GridView {
     keyNavigationEnabled: true
     boundsBehavior: Flickable.StopAtBounds
     ScrollBar.vertical: ScrollBar { visible: !grid.shrinkWrap }
+    // Home, End, Page Up and Page Down.
+    Keys.onPressed: event => event.accepted = ViewKeys.move(grid, event.key)
     activeFocusOnTab: false
 
     ScrollMemory {

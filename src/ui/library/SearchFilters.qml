@@ -46,7 +46,11 @@ Column {
                 iconSize: 20
                 tip: "Clear search"
                 Accessible.name: tip
-                onClicked: filters.shell.clearSearch()
+                // The button goes with the text; the field keeps the keyboard.
+                onClicked: {
+                    filters.shell.clearSearch()
+                    search.forceActiveFocus(Qt.TabFocusReason)
+                }
             }
         }
 

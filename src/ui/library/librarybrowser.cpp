@@ -114,8 +114,10 @@ int LibraryBrowser::sortIndex() const {
 }
 
 QString LibraryBrowser::countText() const {
-    return QString::number(m_items.count()) +
-           (live() ? QStringLiteral(" channels") : QStringLiteral(" titles"));
+    const int count = m_items.count();
+    if (live())
+        return count == 1 ? QStringLiteral("1 channel") : QStringLiteral("%1 channels").arg(count);
+    return count == 1 ? QStringLiteral("1 title") : QStringLiteral("%1 titles").arg(count);
 }
 
 QString LibraryBrowser::emptyText() const {

@@ -23,6 +23,13 @@ Window {
     Theme.dark: window.root.darkTheme
     Theme.changeDuration: window.root.appState.starting ? 0 : Theme.defaultChangeDuration
 
+    // Ctrl+Q closes the window, whatever page or dialog is showing.
+    Shortcut {
+        sequences: [StandardKey.Quit, "Ctrl+Q"]
+        context: Qt.ApplicationShortcut
+        onActivated: window.close()
+    }
+
     StackView {
         id: pages
         objectName: "pages"

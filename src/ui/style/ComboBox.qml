@@ -6,6 +6,10 @@ import JelPlayer.Theme
 T.ComboBox {
     id: control
 
+    // Return and Enter open the choices as Space does: the keys of a remote's OK.
+    Keys.onReturnPressed: event => { if (!popup.visible) popup.open(); else event.accepted = false }
+    Keys.onEnterPressed: event => { if (!popup.visible) popup.open(); else event.accepted = false }
+
     // Shown on the top border, as a text field's label once it floats.
     property string label
 

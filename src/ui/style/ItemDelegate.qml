@@ -16,6 +16,9 @@ T.ItemDelegate {
 
     // Every row is reachable from the keyboard and a remote, not only by pointer.
     focusPolicy: Qt.StrongFocus
+    // Return and Enter choose the focused row as Space does: the keys of a remote's OK.
+    Keys.onReturnPressed: if (enabled) clicked()
+    Keys.onEnterPressed: if (enabled) clicked()
     horizontalPadding: 12
     verticalPadding: 8
     spacing: 12

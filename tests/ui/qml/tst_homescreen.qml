@@ -30,6 +30,7 @@ Item {
         when: windowShown
 
         function init() {
+            screen.visible = true
             root.width = 1200
             screen.shell.navigate(0)
             screen.forceActiveFocus()
@@ -100,6 +101,57 @@ Item {
                 const field = findChild(home, "searchField")
                 return field !== null && field.activeFocus
             })
+        }
+
+        // Keys typed right after Ctrl+F go into the search field, also when the section stays
+        // the same and while the keyboard was on the rail (a space there would choose a row).
+        function test_typingRightAfterTheSearchShortcut_data() {
+            return [0, 1, 2, 3, 4, 5, 6, 7].map(section => ({ tag: "section " + section, section: section }))
+        }
+        // A connected screen, alone in the window so the keys stay in it.
+        function connected() {
+            screen.visible = false
+            return createTemporaryObject(connectedScreen, root)
+        }
+
+        function test_typingRightAfterTheSearchShortcut(data) {
+            const home = connected()
+            home.shell.navigate(data.section)
+            home.forceActiveFocus()
+            keyClick(Qt.Key_Tab) // the rail's first row
+            keySequence("Ctrl+F")
+            for (const c of "record news") keyClick(c)
+            const field = findChild(home, "searchField")
+            verify(field && field.activeFocus)
+            compare(field.text, "record news")
+            compare(home.shell.sectionIndex, data.section === 0 || data.section >= 6 ? 1 : data.section)
+        }
+
+        // Refresh is disabled while the playlist loads and has the keyboard again after.
+        function test_refreshKeepsTheFocus() {
+            const home = connected()
+            const refresh = findChild(home, "refreshButton")
+            tryCompare(refresh, "enabled", true)
+            refresh.forceActiveFocus(Qt.TabFocusReason)
+            keyClick(Qt.Key_Return)
+            compare(home.app.loading, true)
+            tryCompare(home.app, "loading", false)
+            tryVerify(() => refresh.activeFocus)
+        }
+
+        // Return and Enter choose a rail row as Space does.
+        function test_returnOnTheRail() {
+            const home = connected()
+            home.forceActiveFocus()
+            for (let i = 0; i < 12 && root.Window.activeFocusItem.text !== "Movies"; ++i)
+                keyClick(Qt.Key_Tab)
+            compare(root.Window.activeFocusItem.text, "Movies")
+            keyClick(Qt.Key_Return)
+            compare(home.shell.sectionIndex, 2)
+            keyClick(Qt.Key_Tab)
+            compare(root.Window.activeFocusItem.text, "Series")
+            keyClick(Qt.Key_Enter)
+            compare(home.shell.sectionIndex, 3)
         }
 
         // The banner is drawn dark inside the light page, and its buttons open the library.

@@ -88,6 +88,19 @@ Item {
             verify(!shown("resetFilters"))
         }
 
+        // The clear button goes with the text it clears; the field keeps the keyboard.
+        function test_clearKeepsTheFocusInTheField() {
+            const field = findChild(screen, "searchField")
+            field.forceActiveFocus()
+            keyClick(Qt.Key_7)
+            const clear = findChild(screen, "clearSearch")
+            clear.forceActiveFocus(Qt.TabFocusReason)
+            keyClick(Qt.Key_Return)
+            compare(field.text, "")
+            verify(!clear.visible)
+            verify(field.activeFocus)
+        }
+
         function test_sidebarOrChooserByWidth() {
             verify(shown("categorySidebar"))
             verify(!shown("categoryChooser"))
@@ -195,8 +208,17 @@ Item {
                 const second = findChild(Overlay.overlay, "addSourceDialog")
                 tryCompare(second, "opened", true)
                 second.form.name = "Added"
+                // Return in a field connects; after a failure the keyboard is on the button.
+                second.form.address = library.playlistAddress() + ".missing"
+                findChild(second, "addressField").forceActiveFocus()
+                keyClick(Qt.Key_Return)
+                compare(second.form.busy, true)
+                tryCompare(second.form, "busy", false)
+                verify(findChild(second, "failureText").visible)
+                const connect = findChild(second.footer, "connectButton")
+                tryVerify(() => connect.activeFocus)
                 second.form.address = library.playlistAddress()
-                mouseClick(findChild(second.footer, "connectButton"))
+                keyClick(Qt.Key_Enter)
                 compare(second.form.busy, true)
                 verify(findChild(second.footer, "busySpinner").visible)
                 keyClick(Qt.Key_Escape) // busy: stays
