@@ -55,17 +55,7 @@ Column {
                 tip: "Refresh playlist"
                 Accessible.name: tip
                 enabled: header.shell.refreshEnabled
-                // Disabled while the playlist loads, it takes the keyboard back afterwards
-                // when it had it.
-                property bool refocus: false
-                onClicked: {
-                    refocus = activeFocus
-                    header.shell.refresh()
-                }
-                onEnabledChanged: if (enabled && refocus) {
-                    refocus = false
-                    forceActiveFocus(Qt.TabFocusReason)
-                }
+                onClicked: header.shell.refresh()
             }
             ToolButton {
                 objectName: "themeButton"

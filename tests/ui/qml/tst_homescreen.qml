@@ -127,18 +127,6 @@ Item {
             compare(home.shell.sectionIndex, data.section === 0 || data.section >= 6 ? 1 : data.section)
         }
 
-        // Refresh is disabled while the playlist loads and has the keyboard again after.
-        function test_refreshKeepsTheFocus() {
-            const home = connected()
-            const refresh = findChild(home, "refreshButton")
-            tryCompare(refresh, "enabled", true)
-            refresh.forceActiveFocus(Qt.TabFocusReason)
-            keyClick(Qt.Key_Return)
-            compare(home.app.loading, true)
-            tryCompare(home.app, "loading", false)
-            tryVerify(() => refresh.activeFocus)
-        }
-
         // Return and Enter choose a rail row as Space does.
         function test_returnOnTheRail() {
             const home = connected()
