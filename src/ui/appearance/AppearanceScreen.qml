@@ -28,10 +28,11 @@ FocusScope {
         onRejected: page.answerFile("")
     }
 
-    Keys.onUpPressed: FocusWalk.step(column, false)
-    Keys.onDownPressed: FocusWalk.step(column, true)
-    Keys.onLeftPressed: FocusWalk.step(column, false)
-    Keys.onRightPressed: FocusWalk.step(column, true)
+    // At the ends the arrows go on to the header (up) and the rail (left).
+    Keys.onUpPressed: event => event.accepted = FocusWalk.step(column, false)
+    Keys.onDownPressed: event => event.accepted = FocusWalk.step(column, true)
+    Keys.onLeftPressed: event => event.accepted = FocusWalk.step(column, false)
+    Keys.onRightPressed: event => event.accepted = FocusWalk.step(column, true)
 
     Flickable {
         id: scroller

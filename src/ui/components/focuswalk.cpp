@@ -14,4 +14,18 @@ bool FocusWalk::step(QQuickItem *within, bool forward) {
     return true;
 }
 
+bool FocusWalk::enter(QQuickItem *within) {
+    if (!within || !within->isVisible()) return false;
+    QQuickItem *next = within->nextItemInFocusChain(true);
+    if (!next || !within->isAncestorOf(next)) return false;
+    next->forceActiveFocus(Qt::TabFocusReason);
+    return true;
+}
+
+bool FocusWalk::holds(QQuickItem *area) {
+    if (!area || !area->window()) return false;
+    QQuickItem *focused = area->window()->activeFocusItem();
+    return focused && (focused == area || area->isAncestorOf(focused));
+}
+
 } // namespace jel

@@ -42,6 +42,13 @@ FocusScope {
         onActivated: shell.clearSearch()
     }
 
+    // The arrows cross between the areas, rail and page, header and page, when the area the
+    // keyboard is in has no use for them.
+    Keys.onLeftPressed: event => event.accepted = !FocusWalk.holds(rail) && rail.enter()
+    Keys.onRightPressed: event => event.accepted = FocusWalk.holds(rail) && FocusWalk.enter(sectionPage)
+    Keys.onUpPressed: event => event.accepted = FocusWalk.holds(sectionPage) && FocusWalk.enter(header)
+    Keys.onDownPressed: event => event.accepted = FocusWalk.holds(header) && FocusWalk.enter(sectionPage)
+
     BusyIndicator {
         anchors.centerIn: parent
         running: screen.app.starting

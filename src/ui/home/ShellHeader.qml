@@ -1,6 +1,7 @@
 import QtQuick
 import QtQuick.Controls
 import JelPlayer.Theme
+import JelPlayer.Components
 import JelPlayer.Home
 
 // The header of the content area: the section's title over the playlist's name, the three
@@ -12,6 +13,10 @@ Column {
     required property var app
 
     spacing: 8
+
+    // Left and Right walk the buttons; past the first one the rail takes over.
+    Keys.onLeftPressed: event => event.accepted = FocusWalk.step(header, false)
+    Keys.onRightPressed: event => event.accepted = FocusWalk.step(header, true)
 
     Item {
         width: parent.width

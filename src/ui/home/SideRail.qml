@@ -14,6 +14,17 @@ Rectangle {
 
     color: Theme.panel
 
+    // Gives the keyboard to the row of the section shown; false when the rail is hidden.
+    function enter() {
+        const row = sections.itemAtIndex(shell.sectionIndex)
+        if (!visible || !row || !row.item) return false
+        row.item.forceActiveFocus(Qt.TabFocusReason)
+        return true
+    }
+
+    Keys.onUpPressed: event => event.accepted = FocusWalk.step(sections, false)
+    Keys.onDownPressed: event => event.accepted = FocusWalk.step(sections, true)
+
     Rectangle {
         anchors { top: parent.top; bottom: parent.bottom; right: parent.right }
         width: 1

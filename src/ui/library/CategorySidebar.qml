@@ -25,6 +25,13 @@ Rectangle {
         color: Theme.muted
     }
 
+    // Gives the keyboard to the current category's row; false when the sidebar is hidden.
+    function enter() {
+        if (!visible || !list.currentItem) return false
+        list.currentItem.forceActiveFocus(Qt.TabFocusReason)
+        return true
+    }
+
     ListView {
         id: list
         objectName: "categoryList"

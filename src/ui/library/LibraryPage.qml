@@ -25,6 +25,23 @@ FocusScope {
         else connectPanel.takeFocus()
     }
 
+    // The arrows cross between the filters, the category sidebar and the results when the
+    // part the keyboard is in has no use for them; past those, the home screen takes over.
+    Keys.onUpPressed: event => {
+        if (FocusWalk.holds(results)) filters.focusSearch()
+        else event.accepted = false
+    }
+    Keys.onDownPressed: event => event.accepted = FocusWalk.holds(filters) && enterResults()
+    Keys.onLeftPressed: event => event.accepted = FocusWalk.holds(results) && sidebar.enter()
+    Keys.onRightPressed: event => event.accepted = FocusWalk.holds(sidebar) && enterResults()
+
+    // The results view takes the keyboard on its current entry.
+    function enterResults() {
+        if (!results.item || page.resultKind === "empty") return false
+        results.item.forceActiveFocus(Qt.TabFocusReason)
+        return true
+    }
+
     onCombinationChanged: {
         results.active = false
         results.active = true

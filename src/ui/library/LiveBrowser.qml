@@ -6,7 +6,7 @@ import JelPlayer.Library
 
 // The live channels of a section: the list, and the selected channel's details beside it
 // (670 px and wider), or a watch bar under it (240 px and taller), or the list alone.
-Item {
+FocusScope {
     id: live
 
     required property var browser
@@ -14,6 +14,17 @@ Item {
     readonly property alias channels: channels
 
     objectName: "liveBrowser"
+
+    // Right goes from the channels to the selected channel's buttons, Left back.
+    readonly property Item actions: pane.visible ? pane : bar.visible ? bar : null
+    Keys.onRightPressed: event => {
+        if (FocusWalk.holds(list)) event.accepted = actions !== null && FocusWalk.enter(actions)
+        else event.accepted = actions !== null && FocusWalk.step(actions, true)
+    }
+    Keys.onLeftPressed: event => {
+        if (FocusWalk.holds(list) || !actions) event.accepted = false
+        else if (!FocusWalk.step(actions, false)) list.forceActiveFocus(Qt.TabFocusReason)
+    }
 
     LiveChannels {
         id: channels
@@ -23,6 +34,7 @@ Item {
     ListView {
         id: list
         objectName: "channelList"
+        focus: true
         anchors {
             left: parent.left; top: parent.top
             right: live.layout === "pane" ? pane.left : parent.right

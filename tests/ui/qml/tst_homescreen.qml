@@ -178,10 +178,11 @@ Item {
             keyClick(Qt.Key_Up)
             keyClick(Qt.Key_Up)
             verify(focused().accessibilityLabel.startsWith("Open Channel"))
-            keyClick(Qt.Key_Up)
-            keyClick(Qt.Key_Up)
-            keyClick(Qt.Key_Up)
+            for (let i = 0; i < 4 && focused().objectName !== "watchLive"; ++i)
+                keyClick(Qt.Key_Up)
             compare(focused().objectName, "watchLive")
+            keyClick(Qt.Key_Up) // above the page: the header
+            compare(focused().objectName, "refreshButton")
         }
 
         // The playlists page is one column: the arrows walk it in reading order and stay in it.

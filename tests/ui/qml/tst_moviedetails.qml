@@ -57,11 +57,20 @@ Item {
             compare(content.x, (data.width - content.width) / 2)
         }
 
-        // The play button has the keyboard; Escape asks to go back.
+        // The play button has the keyboard, the arrows walk the buttons; Escape asks to go back.
         function test_keys() {
             const screen = screenAt(800)
             screen.forceActiveFocus()
-            verify(findChild(screen, "playButton").activeFocus)
+            const play = findChild(screen, "playButton")
+            verify(play.activeFocus)
+            keyClick(Qt.Key_Right) // nothing to resume: no "Start from beginning"
+            verify(findChild(screen, "favoriteButton").activeFocus)
+            keyClick(Qt.Key_Left)
+            verify(play.activeFocus)
+            keyClick(Qt.Key_Down)
+            verify(findChild(screen, "favoriteButton").activeFocus)
+            keyClick(Qt.Key_Up)
+            verify(play.activeFocus)
             let asked = 0
             screen.page.closeRequested.connect(() => ++asked)
             keyClick(Qt.Key_Escape)
