@@ -1,6 +1,8 @@
 #include "fakeprovider.h"
 #include "finish.h"
+#include "homeshell.h"
 #include "memorystores.h"
+#include "models/playlistsource.h"
 #include "ui/root/jelroot.h"
 #include "ui/root/qmlmodules.h"
 #include "ui/theme/themescope.h"
@@ -250,6 +252,48 @@ private Q_SLOTS:
         QCOMPARE(pages->property("depth").toInt(), 1);
         QVERIFY(top()->hasActiveFocus());
         QTRY_VERIFY(!details); // gone with its page
+    }
+
+    // Back from playback, the keyboard is on the row that was played.
+    void playbackGivesTheKeyboardBackToTheRowPlayed() {
+        test::FakeProvider server;
+        test::Response list;
+        list.body = "#EXTM3U\n#EXTINF:-1,Pilot\nhttp://127.0.0.1:9/series/1.mkv\n"
+                    "#EXTINF:-1,Finale\nhttp://127.0.0.1:9/series/2.mkv\n";
+        server.route(QStringLiteral("/list.m3u"), list);
+        Host host;
+        host.secrets->values.insert(
+            QStringLiteral("sources"),
+            QString::fromUtf8(playlistSourcesToJson(
+                {{QStringLiteral("List"), SourceKind::m3u, server.base() + "/list.m3u", QString(),
+                  QString(), QString()}})));
+        auto root = host.root(FakeDevice::no);
+        QQmlApplicationEngine engine;
+        QQuickWindow *window = showInterface(engine, *root);
+        QVERIFY(window);
+        test::finish(root->start());
+        PlaybackController *playback = nullptr;
+        connect(root.get(), &JelRoot::playbackOpened, this,
+                [&playback](PlaybackController *controller) { playback = controller; });
+        auto *pages = window->findChild<QQuickItem *>("pages");
+        auto *home = pages->property("currentItem").value<QQuickItem *>();
+        auto *shell = home->property("shell").value<HomeShell *>();
+        shell->navigate(3);
+        shell->library()->toggleView(); // list rows
+        QQuickItem *rows = nullptr;
+        QTRY_VERIFY((rows = home->findChild<QQuickItem *>("mediaRows")) &&
+                    rows->property("count").toInt() == 2);
+        QTest::qWait(50); // the grid the list replaced is gone
+        rows = home->findChild<QQuickItem *>("mediaRows");
+        rows->forceActiveFocus();
+        QTest::keyClick(window, Qt::Key_Down);
+        auto *played = window->activeFocusItem();
+        QCOMPARE(played->property("accessibilityLabel").toString(), QStringLiteral("Open Finale"));
+        QTest::keyClick(window, Qt::Key_Return);
+        QTRY_VERIFY(playback);
+        QTest::keyClick(window, Qt::Key_Escape);
+        QTRY_COMPARE(pages->property("depth").toInt(), 1);
+        QCOMPARE(window->activeFocusItem(), played);
     }
 
     // Ctrl+Q closes the window.
