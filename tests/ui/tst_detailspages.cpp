@@ -122,6 +122,19 @@ struct Account {
     }
 };
 
+// A started state with no playlist, and a movie of no catalogue.
+struct Offline {
+    test::MemoryApp stores;
+    AppState app{stores.stores()};
+
+    Offline() { test::finish(app.initialize()); }
+
+    [[nodiscard]] static MediaItem movie(const QString &group = QStringLiteral("Tests")) {
+        return test::mediaItem(QStringLiteral("Heat"), QStringLiteral("http://127.0.0.1:9/h.mp4"),
+                               ContentKind::movie, group);
+    }
+};
+
 // Two seasons of the series, in the provider's words.
 const QByteArray twoSeasons = R"({"episodes":{
     "1":[{"id":"11","episode_num":1,"title":"Arrival"},{"id":"12","episode_num":2,"title":"Fences"}],
@@ -168,16 +181,12 @@ private Q_SLOTS:
         QFETCH(bool, bar);
         QFETCH(QString, remaining);
         QFETCH(double, progress);
-        test::MemoryApp stores;
-        AppState app(stores.stores());
-        test::finish(app.initialize());
-        const MediaItem movie =
-            test::mediaItem(QStringLiteral("Heat"), QStringLiteral("http://127.0.0.1:9/heat.mp4"),
-                            ContentKind::movie);
+        Offline o;
+        const MediaItem movie = Offline::movie();
         if (seconds > 0)
             test::finish(
-                app.record(movie, std::chrono::seconds(seconds), std::chrono::seconds(duration)));
-        MovieDetailsPage page(&app, movie, nullptr);
+                o.app.record(movie, std::chrono::seconds(seconds), std::chrono::seconds(duration)));
+        MovieDetailsPage page(&o.app, movie, nullptr);
 
         QCOMPARE(page.playLabel(), playLabel);
         QCOMPARE(page.resumable(), playLabel != u"Play movie"); // "Start from beginning"
@@ -235,28 +244,16 @@ private Q_SLOTS:
     }
 
     void anEmptyCategoryGivesTheBareCaption() {
-        test::MemoryApp stores;
-        AppState app(stores.stores());
-        test::finish(app.initialize());
-        const MovieDetailsPage page(&app,
-                                    test::mediaItem(QStringLiteral("Heat"),
-                                                    QStringLiteral("http://127.0.0.1:9/h.mp4"),
-                                                    ContentKind::movie, QString()),
-                                    nullptr);
+        Offline o;
+        const MovieDetailsPage page(&o.app, Offline::movie(QString()), nullptr);
         QCOMPARE(page.caption(), QStringLiteral("MOVIE / "));
     }
 
     // Without an active playlist the details are the empty ones at once: no request, no
     // retry, the provider's placeholder.
     void withoutAPlaylistTheDetailsAreEmptyAtOnce() {
-        test::MemoryApp stores;
-        AppState app(stores.stores());
-        test::finish(app.initialize());
-        const MovieDetailsPage page(&app,
-                                    test::mediaItem(QStringLiteral("Heat"),
-                                                    QStringLiteral("http://127.0.0.1:9/h.mp4"),
-                                                    ContentKind::movie),
-                                    nullptr);
+        Offline o;
+        const MovieDetailsPage page(&o.app, Offline::movie(), nullptr);
         QVERIFY(!page.pending());
         QVERIFY(!page.failed());
         QCOMPARE(page.about(),

@@ -79,6 +79,27 @@ struct Host {
     }
 };
 
+// The player's window over a root of `host`, started, with its page stack.
+struct Shown {
+    std::unique_ptr<JelRoot> root;
+    QQmlApplicationEngine engine; // goes before the root
+    QQuickWindow *window = nullptr;
+    QQuickItem *pages = nullptr;
+
+    explicit Shown(Host &host)
+        : root(host.root(FakeDevice::no)) {
+        window = showInterface(engine, *root);
+        if (!window) return;
+        test::finish(root->start());
+        pages = window->findChild<QQuickItem *>("pages");
+    }
+
+    [[nodiscard]] int depth() const { return pages->property("depth").toInt(); }
+    [[nodiscard]] QQuickItem *top() const {
+        return pages->property("currentItem").value<QQuickItem *>();
+    }
+};
+
 } // namespace
 
 class TestStartup : public QObject {
@@ -156,46 +177,33 @@ private Q_SLOTS:
 
     void playbackGoesOverTheHomeScreenAndComesOff() {
         Host host;
-        auto root = host.root(FakeDevice::no);
-        QQmlApplicationEngine engine;
-        QQuickWindow *window = showInterface(engine, *root);
-        QVERIFY(window);
-        test::finish(root->start());
-        auto *pages = window->findChild<QQuickItem *>("pages");
-        QVERIFY(pages);
-        QCOMPARE(pages->property("depth").toInt(), 1);
+        Shown s(host);
+        QVERIFY(s.window);
+        QVERIFY(s.pages);
+        QCOMPARE(s.depth(), 1);
 
-        MediaItem::Fields fields;
-        fields.id = *digestFromHex(stableId(QStringLiteral("channel")));
-        fields.name = "Channel";
-        fields.url = "http://127.0.0.1:9/channel.ts"; // never fetched: nothing draws offscreen
-        const MediaItem channel(fields);
         PlaybackController *shown = nullptr;
-        connect(root.get(), &JelRoot::playbackOpened, this,
+        connect(s.root.get(), &JelRoot::playbackOpened, this,
                 [&shown](PlaybackController *controller) { shown = controller; });
+        const MediaItem channel = entry("Channel", ContentKind::live);
         bool ended = false;
-        [](JelRoot *root, MediaItem item, bool *ended) -> QCoro::Task<> {
-            QCoro::Task<> playing = root->play(item, {item}, true);
-            co_await std::move(playing);
-            *ended = true;
-        }(root.get(), channel, &ended);
+        markEnd(s.root->play(channel, {channel}, true), &ended);
         QVERIFY(shown);
-        QCOMPARE(pages->property("depth").toInt(), 2);
+        QCOMPARE(s.depth(), 2);
         // The screen on top takes the keyboard, so its keys work and the home screen's do not.
-        auto *top = pages->property("currentItem").value<QQuickItem *>();
-        QVERIFY(top && top->hasActiveFocus());
+        QVERIFY(s.top() && s.top()->hasActiveFocus());
         // The playback screen is always dark, whatever the theme; the page under it keeps the
         // user's.
-        QVERIFY(!root->darkTheme());
-        QVERIFY(ThemeScope::paletteAt(top).dark());
-        auto *home = pages->findChild<QQuickItem *>("page");
+        QVERIFY(!s.root->darkTheme());
+        QVERIFY(ThemeScope::paletteAt(s.top()).dark());
+        auto *home = s.pages->findChild<QQuickItem *>("page");
         QVERIFY(home && !ThemeScope::paletteAt(home).dark());
-        QCOMPARE(window->color(), QColor(0xFFF4F3EE));
+        QCOMPARE(s.window->color(), QColor(0xFFF4F3EE));
 
         shown->leave(); // Escape outside full screen
         QVERIFY(QTest::qWaitFor([&] { return ended; }, 5000));
-        QCOMPARE(pages->property("depth").toInt(), 1);
-        QVERIFY(pages->property("currentItem").value<QQuickItem *>()->hasActiveFocus());
+        QCOMPARE(s.depth(), 1);
+        QVERIFY(s.top()->hasActiveFocus());
     }
 
     // A movie's page goes over the home screen in the user's theme with the keyboard on its
@@ -203,36 +211,34 @@ private Q_SLOTS:
     // closes; Escape closes the page.
     void detailsPageOverTheHomeScreen() {
         Host host;
-        auto root = host.root(FakeDevice::no);
-        QQmlApplicationEngine engine;
-        QQuickWindow *window = showInterface(engine, *root);
-        QVERIFY(window);
-        test::finish(root->start());
-        auto *pages = window->findChild<QQuickItem *>("pages");
-        const auto top = [pages] { return pages->property("currentItem").value<QQuickItem *>(); };
+        Shown s(host);
+        QVERIFY(s.window);
+        JelRoot *root = s.root.get();
+        QQuickWindow *window = s.window;
+        const auto top = [&s] { return s.top(); };
         QPointer<MovieDetailsPage> details;
-        connect(root.get(), &JelRoot::movieOpened, this,
+        connect(root, &JelRoot::movieOpened, this,
                 [&details](MovieDetailsPage *page) { details = page; });
         PlaybackController *playback = nullptr;
-        connect(root.get(), &JelRoot::playbackOpened, this,
+        connect(root, &JelRoot::playbackOpened, this,
                 [&playback](PlaybackController *controller) { playback = controller; });
 
         bool ended = false;
         markEnd(root->showMovie(entry("Heat", ContentKind::movie)), &ended);
         QVERIFY(details);
-        QCOMPARE(pages->property("depth").toInt(), 2);
+        QCOMPARE(s.depth(), 2);
         auto *play = top()->findChild<QQuickItem *>("playButton");
         QVERIFY(play && play->hasActiveFocus());
         QVERIFY(!ThemeScope::paletteAt(top()).dark());
 
         QTest::keyClick(window, Qt::Key_Return);
         QVERIFY(playback);
-        QCOMPARE(pages->property("depth").toInt(), 3);
+        QCOMPARE(s.depth(), 3);
         QVERIFY(ThemeScope::paletteAt(top()).dark());
         QVERIFY(!ThemeScope::paletteAt(play).dark());
         QCOMPARE(window->color(), QColor(0xFFF4F3EE));
         playback->leave();
-        QTRY_COMPARE(pages->property("depth").toInt(), 2);
+        QTRY_COMPARE(s.depth(), 2);
         QVERIFY(play->hasActiveFocus());
 
         // Started over and stopped before ten seconds: the button goes, play takes the keyboard.
@@ -249,7 +255,7 @@ private Q_SLOTS:
 
         QTest::keyClick(window, Qt::Key_Escape);
         QTRY_VERIFY(ended);
-        QCOMPARE(pages->property("depth").toInt(), 1);
+        QCOMPARE(s.depth(), 1);
         QVERIFY(top()->hasActiveFocus());
         QTRY_VERIFY(!details); // gone with its page
     }
@@ -267,16 +273,14 @@ private Q_SLOTS:
             QString::fromUtf8(playlistSourcesToJson(
                 {{QStringLiteral("List"), SourceKind::m3u, server.base() + "/list.m3u", QString(),
                   QString(), QString()}})));
-        auto root = host.root(FakeDevice::no);
-        QQmlApplicationEngine engine;
-        QQuickWindow *window = showInterface(engine, *root);
-        QVERIFY(window);
-        test::finish(root->start());
+        Shown s(host);
+        QVERIFY(s.window);
+        JelRoot *root = s.root.get();
+        QQuickWindow *window = s.window;
         PlaybackController *playback = nullptr;
-        connect(root.get(), &JelRoot::playbackOpened, this,
+        connect(root, &JelRoot::playbackOpened, this,
                 [&playback](PlaybackController *controller) { playback = controller; });
-        auto *pages = window->findChild<QQuickItem *>("pages");
-        auto *home = pages->property("currentItem").value<QQuickItem *>();
+        auto *home = s.top();
         auto *shell = home->property("shell").value<HomeShell *>();
         shell->navigate(3);
         shell->library()->toggleView(); // list rows
@@ -292,21 +296,18 @@ private Q_SLOTS:
         QTest::keyClick(window, Qt::Key_Return);
         QTRY_VERIFY(playback);
         QTest::keyClick(window, Qt::Key_Escape);
-        QTRY_COMPARE(pages->property("depth").toInt(), 1);
+        QTRY_COMPARE(s.depth(), 1);
         QCOMPARE(window->activeFocusItem(), played);
     }
 
     // Ctrl+Q closes the window.
     void controlQCloses() {
         Host host;
-        auto root = host.root(FakeDevice::no);
-        QQmlApplicationEngine engine;
-        QQuickWindow *window = showInterface(engine, *root);
-        QVERIFY(window);
-        test::finish(root->start());
-        QTRY_VERIFY(window->isVisible());
-        QTest::keyClick(window, Qt::Key_Q, Qt::ControlModifier);
-        QTRY_VERIFY(!window->isVisible());
+        Shown s(host);
+        QVERIFY(s.window);
+        QTRY_VERIFY(s.window->isVisible());
+        QTest::keyClick(s.window, Qt::Key_Q, Qt::ControlModifier);
+        QTRY_VERIFY(!s.window->isVisible());
     }
 
     // The episodes page gives the keyboard to its first row as soon as the list shows.
@@ -321,19 +322,17 @@ private Q_SLOTS:
         account.answers.insert(QStringLiteral("get_series_info:77"), episodes);
         server.serveAccount(account);
         Host host;
-        auto root = host.root(FakeDevice::no);
-        QQmlApplicationEngine engine;
-        QQuickWindow *window = showInterface(engine, *root);
-        QVERIFY(window);
-        test::finish(root->start());
-        auto *pages = window->findChild<QQuickItem *>("pages");
+        Shown s(host);
+        QVERIFY(s.window);
+        JelRoot *root = s.root.get();
+        QQuickWindow *window = s.window;
 
         bool ended = false;
         markEnd(root->showEpisodes(entry("Borderlands", ContentKind::series, "77"),
                                    {QStringLiteral("Panel"), SourceKind::xtream, server.base(),
                                     QStringLiteral("user"), QStringLiteral("pass"), QString()}),
                 &ended);
-        QCOMPARE(pages->property("depth").toInt(), 2);
+        QCOMPARE(s.depth(), 2);
         gate->open();
         QTRY_COMPARE(window->activeFocusItem()->property("accessibilityLabel").toString(),
                      QStringLiteral("Play S1 · E1 — Arrival"));
@@ -342,7 +341,7 @@ private Q_SLOTS:
                  QStringLiteral("Play S1 · E2 — Fences"));
         QTest::keyClick(window, Qt::Key_Escape);
         QTRY_VERIFY(ended);
-        QCOMPARE(pages->property("depth").toInt(), 1);
+        QCOMPARE(s.depth(), 1);
     }
 };
 

@@ -1,5 +1,6 @@
 #include "moviedetailspage.h"
 
+#include "episodelist.h"
 #include "state/appstate.h"
 
 #include <algorithm>
@@ -75,8 +76,14 @@ std::optional<WatchProgress> MovieDetailsPage::stored() const {
 }
 
 QString MovieDetailsPage::playLabel() const {
-    if (!resumable()) return QStringLiteral("Play movie");
-    return QStringLiteral("Resume · %1 min").arg(stored()->seconds / 60);
+    const QString resume = EpisodeList::resumeLabel(stored());
+    return resume.isEmpty() ? QStringLiteral("Play movie") : resume;
+}
+
+std::optional<WatchProgress> MovieDetailsPage::barProgress() const {
+    std::optional<WatchProgress> saved = stored();
+    if (!saved || !saved->resumable() || saved->duration <= 0) return std::nullopt;
+    return saved;
 }
 
 bool MovieDetailsPage::favorite() const {
@@ -88,15 +95,14 @@ QString MovieDetailsPage::favoriteLabel() const {
 }
 
 double MovieDetailsPage::progress() const {
-    if (!showsProgress()) return 0;
-    const WatchProgress p = *stored();
-    return std::clamp(double(p.seconds) / double(p.duration), 0.0, 1.0);
+    const auto p = barProgress();
+    return p ? std::clamp(double(p->seconds) / double(p->duration), 0.0, 1.0) : 0.0;
 }
 
 QString MovieDetailsPage::remaining() const {
-    if (!showsProgress()) return {};
-    const WatchProgress p = *stored();
-    const qint64 left = std::max<qint64>(p.duration - p.seconds, 0);
+    const auto p = barProgress();
+    if (!p) return {};
+    const qint64 left = std::max<qint64>(p->duration - p->seconds, 0);
     return QStringLiteral("%1 min remaining").arg((left + 59) / 60);
 }
 

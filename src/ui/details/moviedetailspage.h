@@ -77,7 +77,7 @@ public:
     [[nodiscard]] QString playLabel() const;
     [[nodiscard]] bool favorite() const;
     [[nodiscard]] QString favoriteLabel() const;
-    [[nodiscard]] bool showsProgress() const { return resumable() && stored()->duration > 0; }
+    [[nodiscard]] bool showsProgress() const { return barProgress().has_value(); }
     [[nodiscard]] double progress() const;
     [[nodiscard]] QString remaining() const;
     [[nodiscard]] QString notice() const { return m_notice; }
@@ -93,6 +93,8 @@ Q_SIGNALS:
 
 private:
     [[nodiscard]] std::optional<WatchProgress> stored() const;
+    // The stored position when the bar shows it: resumable, with a known length.
+    [[nodiscard]] std::optional<WatchProgress> barProgress() const;
     void load();
     QCoro::Task<> fetch(quint64 request);
     QCoro::Task<> watch(bool resume);

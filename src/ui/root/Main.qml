@@ -72,29 +72,21 @@ Window {
     }
     Component {
         id: moviePage
-        MovieDetailsScreen {
-            Connections {
-                target: page
-                function onCloseRequested() {
-                    const shown = page // the screen goes with the page it showed
-                    pages.close()
-                    shown.close()
-                }
-            }
-        }
+        MovieDetailsScreen {}
     }
     Component {
         id: episodesPage
-        EpisodesScreen {
-            Connections {
-                target: page
-                function onCloseRequested() {
-                    const shown = page // the screen goes with the page it showed
-                    pages.close()
-                    shown.close()
-                }
-            }
-        }
+        EpisodesScreen {}
+    }
+
+    // A details or episodes page comes off when it asks to, and then ends for whoever opened
+    // it.
+    function showPage(component, page) {
+        pages.open(component, { page: page }, StackView.Immediate)
+        page.closeRequested.connect(() => {
+            pages.close()
+            page.close()
+        })
     }
 
     Connections {
@@ -102,11 +94,7 @@ Window {
         function onPlaybackOpened(controller) {
             pages.open(playbackPage, { controller: controller }, StackView.PushTransition)
         }
-        function onMovieOpened(page) {
-            pages.open(moviePage, { page: page }, StackView.Immediate)
-        }
-        function onEpisodesOpened(page) {
-            pages.open(episodesPage, { page: page }, StackView.Immediate)
-        }
+        function onMovieOpened(page) { window.showPage(moviePage, page) }
+        function onEpisodesOpened(page) { window.showPage(episodesPage, page) }
     }
 }
