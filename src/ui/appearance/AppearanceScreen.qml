@@ -56,7 +56,7 @@ FocusScope {
                 Accessible.role: Accessible.Heading
                 Accessible.name: text
             }
-            Text {
+            Label {
                 width: parent.width
                 text: "Choose a theme and a background. Your choices stay on this device."
                 font.pixelSize: 14
@@ -160,7 +160,7 @@ FocusScope {
                     }
                 }
             }
-            Text {
+            Label {
                 text: "JPG, PNG, or WebP · up to 12 MB"
                 font.pixelSize: 12
                 color: Theme.muted
@@ -171,13 +171,13 @@ FocusScope {
                 width: parent.width
                 spacing: 4
                 Item { width: 1; height: 8 }
-                Text {
+                Label {
                     text: "Image overlay"
                     font.pixelSize: 16
                     font.weight: Font.DemiBold
                     color: Theme.onSurface
                 }
-                Text {
+                Label {
                     width: parent.width
                     text: "Increase the overlay to make text easier to read."
                     font.pixelSize: 14
@@ -187,7 +187,7 @@ FocusScope {
                 Row {
                     width: Math.min(parent.width, 560)
                     spacing: 12
-                    Text {
+                    Label {
                         id: vivid
                         anchors.verticalCenter: parent.verticalCenter
                         text: "Vivid"
@@ -218,7 +218,7 @@ FocusScope {
                             text: page.dimLabel
                         }
                     }
-                    Text {
+                    Label {
                         id: subtle
                         anchors.verticalCenter: parent.verticalCenter
                         text: "Subtle"

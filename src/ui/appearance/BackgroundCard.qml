@@ -1,11 +1,12 @@
 import QtQuick
 import QtQuick.Controls
+import QtQuick.Templates as T
 import Qt5Compat.GraphicalEffects
 import JelPlayer.Theme
 
 // One background choice: its preview, its caption and whether it is the one in force. The
-// whole card is one button.
-AbstractButton {
+// whole card is one button, a radio button to assistive technology.
+T.RadioButton {
     id: card
 
     property string caption
@@ -17,10 +18,10 @@ AbstractButton {
     focusPolicy: Qt.StrongFocus
     opacity: enabled ? 1 : 0.6
 
-    Accessible.role: Accessible.RadioButton
+    // The page decides the choice: a click only reports it.
+    checkable: false
+    checked: selected
     Accessible.name: caption
-    Accessible.checkable: true
-    Accessible.checked: selected
     Keys.onReturnPressed: if (enabled) clicked()
     Keys.onEnterPressed: if (enabled) clicked()
 

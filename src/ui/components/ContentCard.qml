@@ -21,6 +21,7 @@ FocusTile {
     signal favoriteToggled()
 
     accessibilityLabel: "Open " + name
+    Accessible.description: subtitleText.text
     autofocus: false
 
     readonly property string ratingBadge: Artwork.ratingBadge(kind, rating)
@@ -106,6 +107,7 @@ FocusTile {
                 elide: Text.ElideRight
             }
             Text {
+                id: subtitleText
                 objectName: "subtitle"
                 width: parent.width
                 text: card.subtitle === undefined || card.subtitle === null ? card.group
@@ -125,7 +127,6 @@ FocusTile {
             iconSize: 20
             iconColor: card.isFavorite ? Theme.accent : Theme.muted
             tip: card.isFavorite ? "Remove favorite" : "Add favorite"
-            Accessible.name: tip
             onClicked: card.favoriteToggled()
         }
     }

@@ -22,6 +22,7 @@ Item {
     Accessible.role: Accessible.Button
     Accessible.name: accessibilityLabel
     Accessible.focusable: true
+    Accessible.description: enabled ? "" : "Unavailable"
     Accessible.onPressAction: tile.activated()
 
     Keys.onReturnPressed: tile.activated()

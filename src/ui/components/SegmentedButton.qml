@@ -1,5 +1,5 @@
 import QtQuick
-import QtQuick.Controls
+import QtQuick.Templates as T
 import Qt5Compat.GraphicalEffects
 import JelPlayer.Theme
 
@@ -31,7 +31,8 @@ Item {
         Repeater {
             model: group.segments
 
-            AbstractButton {
+            // A radio button to assistive technology, checked while selected.
+            T.RadioButton {
                 id: segment
 
                 required property int index
@@ -40,15 +41,15 @@ Item {
 
                 objectName: "segment" + index
 
+                implicitWidth: implicitContentWidth + leftPadding + rightPadding
                 height: row.height
                 leftPadding: 16
                 rightPadding: 16
                 focusPolicy: Qt.StrongFocus
                 text: modelData.text
+                // The owner decides the choice: a click only reports it.
                 checkable: false
-                Accessible.role: Accessible.RadioButton
-                Accessible.name: text
-                Accessible.checked: selected
+                checked: selected
                 onClicked: group.chosen(index)
 
                 contentItem: Row {

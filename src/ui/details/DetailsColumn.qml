@@ -22,7 +22,7 @@ Column {
     Column {
         width: parent.width
         spacing: 6
-        Text {
+        Label {
             objectName: "caption"
             width: parent.width
             text: info.page.caption
@@ -59,7 +59,7 @@ Column {
                 height: 30
                 radius: 8
                 color: Theme.surfaceContainerHigh
-                Text {
+                Label {
                     id: chipText
                     anchors { fill: parent; leftMargin: 12; rightMargin: 12 }
                     verticalAlignment: Text.AlignVCenter
@@ -122,7 +122,7 @@ Column {
             value: info.page.progress
             Accessible.name: info.page.remaining
         }
-        Text {
+        Label {
             text: info.page.remaining
             font.pixelSize: 13
             color: Theme.muted
@@ -150,14 +150,14 @@ Column {
                 width: 100
                 indeterminate: true
             }
-            Text {
+            Label {
                 anchors.verticalCenter: parent.verticalCenter
                 text: "Loading information from your provider…"
                 font.pixelSize: 14
                 color: Theme.muted
             }
         }
-        Text {
+        Label {
             objectName: "about"
             visible: !info.page.pending
             width: Math.min(parent.width, 760)
@@ -178,7 +178,7 @@ Column {
         Item {
             width: Math.min(failureText.implicitWidth, info.width)
             height: Math.max(failureText.height, retryButton.implicitHeight)
-            Text {
+            Label {
                 id: failureText
                 anchors.verticalCenter: parent.verticalCenter
                 width: parent.width
@@ -197,7 +197,7 @@ Column {
         }
     }
 
-    Text {
+    Label {
         objectName: "director"
         visible: text !== ""
         width: parent.width
@@ -207,7 +207,7 @@ Column {
         color: Theme.onSurface
         wrapMode: Text.Wrap
     }
-    Text {
+    Label {
         objectName: "cast"
         visible: text !== ""
         width: parent.width

@@ -1,5 +1,6 @@
 import QtQuick
 import QtQuick.Controls
+import QtQuick.Templates as T
 import JelPlayer.Theme
 import JelPlayer.Home
 
@@ -24,7 +25,8 @@ Rectangle {
         Repeater {
             model: bar.shell.bottomBarLabels
 
-            AbstractButton {
+            // A page tab to assistive technology, selected while its section shows.
+            T.TabButton {
                 id: destination
                 required property int index
                 required property string modelData
@@ -33,8 +35,7 @@ Rectangle {
                 width: bar.width / 5
                 height: bar.height
                 text: modelData
-                Accessible.role: Accessible.PageTab
-                Accessible.name: modelData
+                checkable: false
                 Accessible.selected: selected
                 onClicked: bar.shell.navigate(index)
 

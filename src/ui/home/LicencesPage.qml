@@ -126,7 +126,7 @@ FocusScope {
             }
         }
 
-        Text {
+        Label {
             id: body
             x: 24
             y: 24

@@ -54,7 +54,7 @@ FocusScope {
                 Accessible.role: Accessible.Heading
                 Accessible.name: text
             }
-            Text {
+            Label {
                 width: parent.width
                 text: "Switch playlists, refresh content, or connect another provider."
                 font.pixelSize: 14
@@ -159,14 +159,14 @@ FocusScope {
             }
 
             Item { width: 1; height: 18 }
-            Text {
+            Label {
                 objectName: "edition"
                 text: view.shell.edition
                 font.pixelSize: 13
                 font.weight: Font.DemiBold
                 color: Theme.onSurface
             }
-            Text {
+            Label {
                 objectName: "privacyNote"
                 width: parent.width
                 text: page.privacyNote

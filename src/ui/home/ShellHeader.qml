@@ -37,8 +37,9 @@ Column {
                 color: Theme.onSurface
                 elide: Text.ElideRight
                 Accessible.role: Accessible.Heading
+                Accessible.name: text
             }
-            Text {
+            Label {
                 objectName: "playlistName"
                 width: parent.width
                 text: header.shell.subtitle
@@ -58,7 +59,6 @@ Column {
                 objectName: "refreshButton"
                 glyph: Glyphs.refresh
                 tip: "Refresh playlist"
-                Accessible.name: tip
                 enabled: header.shell.refreshEnabled
                 onClicked: header.shell.refresh()
             }
@@ -66,14 +66,12 @@ Column {
                 objectName: "themeButton"
                 glyph: Theme.dark ? Glyphs.lightMode : Glyphs.darkMode
                 tip: header.shell.themeTooltip
-                Accessible.name: tip
                 onClicked: header.shell.switchTheme()
             }
             ToolButton {
                 objectName: "backgroundButton"
                 glyph: Glyphs.palette
                 tip: "Choose your background"
-                Accessible.name: tip
                 onClicked: header.shell.chooseBackground()
             }
         }
@@ -85,7 +83,7 @@ Column {
         indeterminate: true
     }
 
-    Text {
+    Label {
         width: parent.width
         visible: text !== ""
         text: header.app.error

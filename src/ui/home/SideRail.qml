@@ -69,6 +69,7 @@ Rectangle {
                     glyph: Glyphs.sections[index]
                     font.pixelSize: 13
                     highlighted: index === rail.shell.sectionIndex
+                    Accessible.selected: highlighted
                     onClicked: rail.shell.navigate(index)
                 }
             }
@@ -77,15 +78,15 @@ Rectangle {
                 ToolButton {
                     glyph: Glyphs.sections[index]
                     tip: modelData
-                    Accessible.name: modelData
                     highlighted: index === rail.shell.sectionIndex
+                    Accessible.selected: highlighted
                     onClicked: rail.shell.navigate(index)
                 }
             }
         }
     }
 
-    Text {
+    Label {
         id: footer
         objectName: "edition"
         visible: rail.extended

@@ -41,7 +41,7 @@ Item {
         width: parent.width
         padding: banner.width < 500 ? 24 : 40
 
-        Text {
+        Label {
             text: "MADE FOR YOUR NEXT WATCH"
             font.pixelSize: 11
             font.weight: Font.DemiBold
@@ -62,7 +62,7 @@ Item {
             Accessible.name: "A little closer to what you love."
         }
         Item { width: 1; height: 12 }
-        Text {
+        Label {
             width: Math.min(content.width - 2 * content.padding, 520)
             text: "Your live channels, movies and series. All in one place."
             font.pixelSize: 14

@@ -51,7 +51,7 @@ Dialog {
             spacing: 14
             enabled: !form.busy
 
-            Text {
+            Label {
                 width: parent.width
                 text: "Add your provider details. JEL Player is free to use."
                 font.pixelSize: 14
@@ -114,7 +114,7 @@ Dialog {
                 inputMethodHints: Qt.ImhUrlCharactersOnly | Qt.ImhNoPredictiveText
                 onTextEdited: form.guide = text
             }
-            Text {
+            Label {
                 objectName: "failureText"
                 visible: form.failure !== ""
                 width: parent.width

@@ -23,6 +23,8 @@ Rectangle {
         font.weight: Font.DemiBold
         font.letterSpacing: 0.8
         color: Theme.muted
+        Accessible.role: Accessible.Heading
+        Accessible.name: "Categories"
     }
 
     // Gives the keyboard to the current category's row; false when the sidebar is hidden.
@@ -64,6 +66,8 @@ Rectangle {
             implicitHeight: Math.max(48, texts.implicitHeight + 16)
             focus: ListView.isCurrentItem
             Accessible.name: name
+            Accessible.description: count
+            Accessible.selected: selected
             onClicked: sidebar.browser.chooseCategory(index)
             onActiveFocusChanged: if (activeFocus) ListView.view.currentIndex = index
 

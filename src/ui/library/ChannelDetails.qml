@@ -27,7 +27,7 @@ Rectangle {
             kind: "live"
             logo: details.channels.logo
         }
-        Text {
+        Label {
             text: "LIVE TV"
             font.pixelSize: 11
             font.bold: true
@@ -45,8 +45,10 @@ Rectangle {
             wrapMode: Text.Wrap
             maximumLineCount: 2
             elide: Text.ElideRight
+            Accessible.role: Accessible.Heading
+            Accessible.name: text
         }
-        Text {
+        Label {
             width: parent.width
             text: details.channels.group
             font.pixelSize: 13
@@ -67,7 +69,6 @@ Rectangle {
                 highlighted: true
                 glyph: details.channels.favorite ? Glyphs.favorite : Glyphs.favoriteBorder
                 tip: details.channels.favorite ? "Remove favorite" : "Add favorite"
-                Accessible.name: tip
                 onClicked: details.channels.toggleFavorite()
             }
         }
@@ -77,8 +78,10 @@ Rectangle {
             font.pixelSize: 15
             font.weight: Font.DemiBold
             color: Theme.onSurface
+            Accessible.role: Accessible.Heading
+            Accessible.name: text
         }
-        Text {
+        Label {
             objectName: "guideUnavailable"
             visible: details.channels.programmes.length === 0
             width: parent.width
@@ -93,13 +96,13 @@ Rectangle {
                 required property var modelData
                 width: column.width
                 spacing: 4
-                Text {
+                Label {
                     text: modelData.label
                     font.pixelSize: 11
                     font.bold: true
                     color: modelData.label === "ON NOW" ? Theme.accent : Theme.muted
                 }
-                Text {
+                Label {
                     width: parent.width
                     text: modelData.title
                     font.pixelSize: 14
@@ -107,7 +110,7 @@ Rectangle {
                     color: Theme.onSurface
                     wrapMode: Text.Wrap
                 }
-                Text {
+                Label {
                     text: modelData.times
                     font.pixelSize: 12
                     color: Theme.muted
@@ -121,7 +124,7 @@ Rectangle {
                 }
             }
         }
-        Text {
+        Label {
             objectName: "guideNotice"
             visible: text !== ""
             width: parent.width

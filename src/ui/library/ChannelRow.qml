@@ -19,6 +19,8 @@ FocusTile {
 
     height: 64
     accessibilityLabel: name
+    Accessible.description: nowPlaying
+    Accessible.selected: selected
 
     Rectangle {
         anchors.fill: parent
@@ -69,7 +71,6 @@ FocusTile {
         anchors { right: parent.right; rightMargin: 6; verticalCenter: parent.verticalCenter }
         glyph: Glyphs.play
         tip: "Watch " + row.name
-        Accessible.name: tip
         onClicked: row.watchRequested()
     }
 }

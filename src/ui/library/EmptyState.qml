@@ -61,8 +61,10 @@ Flickable {
             color: Theme.onSurface
             horizontalAlignment: Text.AlignHCenter
             wrapMode: Text.Wrap
+            Accessible.role: Accessible.Heading
+            Accessible.name: text
         }
-        Text {
+        Label {
             objectName: "emptyText"
             width: parent.width
             text: panel.text

@@ -29,7 +29,7 @@ Column {
         onTextEdited: entry.textEdited()
         onAccepted: entry.accepted()
     }
-    Text {
+    Label {
         objectName: "errorText"
         visible: entry.error !== ""
         leftPadding: 16

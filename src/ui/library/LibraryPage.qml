@@ -95,7 +95,7 @@ FocusScope {
                 anchors { left: parent.left; right: parent.right; top: filters.bottom; topMargin: 12 }
                 height: 40
 
-                Text {
+                Label {
                     objectName: "countText"
                     anchors { left: parent.left; right: tools.left; verticalCenter: parent.verticalCenter }
                     text: page.browser.countText
@@ -128,7 +128,6 @@ FocusScope {
                         visible: page.browser.offersViews && page.height >= 420
                         glyph: page.browser.listView ? Glyphs.gridView : Glyphs.viewList
                         tip: page.browser.listView ? "Show poster grid" : "Show list"
-                        Accessible.name: tip
                         onClicked: page.browser.toggleView()
                     }
                 }

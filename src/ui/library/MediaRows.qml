@@ -38,6 +38,7 @@ ListView {
         width: ListView.view.width
         height: 74
         accessibilityLabel: "Open " + name
+        Accessible.description: group
         focus: ListView.isCurrentItem
         onActivated: rows.browser.open(index)
         onActiveFocusChanged: if (activeFocus) rows.currentIndex = index
@@ -82,7 +83,8 @@ ListView {
             iconSize: 20
             iconColor: row.favorite ? Theme.accent : Theme.muted
             tip: "Toggle favorite"
-            Accessible.name: tip
+            Accessible.checkable: true
+            Accessible.checked: row.favorite
             onClicked: rows.browser.favorite(row.index)
         }
     }

@@ -45,7 +45,6 @@ Column {
                 glyph: Glyphs.close
                 iconSize: 20
                 tip: "Clear search"
-                Accessible.name: tip
                 // The button goes with the text; the field keeps the keyboard.
                 onClicked: {
                     filters.shell.clearSearch()

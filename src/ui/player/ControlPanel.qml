@@ -26,7 +26,7 @@ Rectangle {
             width: parent.width
             spacing: 12
 
-            Text {
+            Label {
                 anchors.verticalCenter: parent.verticalCenter
                 text: controller.positionText
                 color: Theme.onSurface
@@ -43,7 +43,7 @@ Rectangle {
                 focusPolicy: Qt.NoFocus
                 onMoved: controller.seekTo(Math.round(value))
             }
-            Text {
+            Label {
                 anchors.verticalCenter: parent.verticalCenter
                 text: controller.lengthText
                 color: Theme.onSurface

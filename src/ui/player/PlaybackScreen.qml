@@ -60,8 +60,10 @@ FocusScope {
                     font.weight: Font.DemiBold
                     color: Theme.onSurface
                     elide: Text.ElideRight
+                    Accessible.role: Accessible.Heading
+                    Accessible.name: text
                 }
-                Text {
+                Label {
                     width: parent.width
                     text: controller.subtitle
                     font.pixelSize: 13
@@ -120,7 +122,7 @@ FocusScope {
                     size: 40
                     color: Theme.muted
                 }
-                Text {
+                Label {
                     width: parent.width
                     text: controller.failure
                     color: Theme.onSurface

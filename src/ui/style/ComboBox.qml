@@ -14,6 +14,9 @@ T.ComboBox {
     property string label
 
     Accessible.name: label
+    // What is chosen; Qt Quick 6.4 does not tell assistive technology that a control is
+    // disabled, so that is said instead when it is.
+    Accessible.description: enabled ? displayText : "Unavailable"
 
     implicitWidth: Math.max(implicitBackgroundWidth + leftInset + rightInset,
                             implicitContentWidth + leftPadding + rightPadding)

@@ -32,13 +32,16 @@ T.Dialog {
         color: Theme.surfaceContainerHigh
     }
 
-    header: Label {
+    header: Text {
         text: control.title
         visible: control.title
         padding: 24
         bottomPadding: 0
         font.pixelSize: 22
-        elide: Label.ElideRight
+        color: Theme.onSurface
+        elide: Text.ElideRight
+        Accessible.role: Accessible.Heading
+        Accessible.name: text
     }
 
     footer: DialogButtonBox {

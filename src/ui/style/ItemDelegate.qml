@@ -23,6 +23,8 @@ T.ItemDelegate {
     verticalPadding: 8
     spacing: 12
     font.pixelSize: 14
+    // Qt Quick 6.4 does not tell assistive technology that a control is disabled; say so.
+    Accessible.description: enabled ? "" : "Unavailable"
 
     QtObject {
         id: d

@@ -19,6 +19,8 @@ T.RoundButton {
     font.weight: Font.DemiBold
 
     Accessible.name: text !== "" ? text : tip
+    // Qt Quick 6.4 does not tell assistive technology that a control is disabled; say so.
+    Accessible.description: enabled ? "" : "Unavailable"
     T.ToolTip.visible: hovered && tip !== ""
     T.ToolTip.text: tip
     T.ToolTip.delay: Theme.tooltipDelay

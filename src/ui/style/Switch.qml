@@ -15,6 +15,8 @@ T.Switch {
     padding: 4
     spacing: 12
     font.pixelSize: 14
+    // Qt Quick 6.4 does not tell assistive technology that a control is disabled; say so.
+    Accessible.description: enabled ? "" : "Unavailable"
 
     indicator: Rectangle {
         implicitWidth: 52

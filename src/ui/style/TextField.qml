@@ -28,6 +28,8 @@ T.TextField {
     verticalAlignment: TextInput.AlignVCenter
 
     cursorDelegate: TextCursor {}
+    // The label names the field.
+    Accessible.name: placeholderText
 
     Icon {
         x: control.padding

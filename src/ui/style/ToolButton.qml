@@ -22,6 +22,8 @@ T.ToolButton {
     font.weight: Font.DemiBold
 
     Accessible.name: text !== "" ? text : tip
+    // Qt Quick 6.4 does not tell assistive technology that a control is disabled; say so.
+    Accessible.description: enabled ? "" : "Unavailable"
     // Return and Enter press a focused button as Space does: the keys of a remote's OK.
     Keys.onReturnPressed: if (enabled) clicked()
     Keys.onEnterPressed: if (enabled) clicked()

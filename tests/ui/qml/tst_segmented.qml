@@ -24,12 +24,12 @@ Item {
         function test_choosingLeavesTheSelectionToTheOwner() {
             const segments = [0, 1, 2].map(i => findChild(themes, "segment" + i))
             compare(segments.map(s => s.text), ["Light", "Dark", "System"])
-            compare(segments.map(s => s.Accessible.checked), [true, false, false])
+            compare(segments.map(s => s.checked), [true, false, false])
             mouseClick(segments[1])
             compare(themes.chosenIndex, 1)
-            compare(segments[1].Accessible.checked, false)
+            compare(segments.map(s => s.checked), [true, false, false])
             themes.currentIndex = 1
-            compare(segments.map(s => s.Accessible.checked), [false, true, false])
+            compare(segments.map(s => s.checked), [false, true, false])
         }
 
         function test_keyboard() {
