@@ -268,8 +268,20 @@ private Q_SLOTS:
         QCOMPARE(l.shown(), (QStringList{"BBC News", "Cartoons", "Amelie"}));
         QCOMPARE(l.browser.countText(), QStringLiteral("3 titles"));
         QVERIFY(!l.browser.allPosters()); // live cards among them
+        // A heart taken away removes its row alone: the views keep their place.
+        QSignalSpy resets(l.browser.items(), &QAbstractItemModel::modelReset);
+        QSignalSpy removed(l.browser.items(), &QAbstractItemModel::rowsRemoved);
         l.browser.favorite(l.rowOf("BBC News"));
         QTRY_COMPARE(l.shown(), (QStringList{"Cartoons", "Amelie"}));
+        QCOMPARE(resets.count(), 0);
+        QCOMPARE(removed.count(), 1);
+        QCOMPARE(removed.first().at(1).toInt(), 0);
+        QCOMPARE(removed.first().at(2).toInt(), 0);
+        QCOMPARE(l.browser.countText(), QStringLiteral("2 titles"));
+        // Another view of the section starts over, even with fewer rows of the same.
+        l.browser.chooseCategory(l.browser.categories()->rowCount() - 1);
+        QCOMPARE(resets.count(), 1);
+        l.browser.chooseCategory(0);
 
         // A live favourite plays with the live favourites shown to step through.
         l.browser.favorite(l.rowOf("Amelie"));

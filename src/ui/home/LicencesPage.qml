@@ -57,7 +57,7 @@ FocusScope {
         ScrollBar.vertical: ScrollBar {}
         // Home, End, Page Up and Page Down.
         Keys.onPressed: event => event.accepted = ViewKeys.move(list, event.key)
-        header: Text {
+        header: Label {
             width: list.width
             bottomPadding: 16
             text: "JEL Player is built on these open-source components. Choose one to read its license."

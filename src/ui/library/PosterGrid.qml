@@ -22,6 +22,10 @@ GridView {
     height: shrinkWrap ? contentHeight : undefined
     interactive: !shrinkWrap
     clip: !shrinkWrap
+    // The cards share the whole width, with a gap between them and none after the last
+    // column, which ends at the grid's right edge.
+    readonly property real cardWidth: (width - (columns - 1) * gap) / columns
+
     cellWidth: Math.floor(width / columns)
     cellHeight: browser.rowHeight(allPosters)
     keyNavigationEnabled: true
@@ -54,7 +58,11 @@ GridView {
         height: grid.cellHeight
 
         ContentCard {
-            anchors { fill: parent; rightMargin: grid.gap; bottomMargin: grid.gap }
+            // Where the card's column starts, in whole pixels.
+            readonly property real columnStart: cell.index % grid.columns * (grid.cardWidth + grid.gap)
+            x: Math.round(columnStart) - cell.x
+            width: Math.round(columnStart + grid.cardWidth) - Math.round(columnStart)
+            height: parent.height - grid.gap
             focus: cell.GridView.isCurrentItem
             name: cell.name
             group: cell.group

@@ -28,6 +28,7 @@ Column {
             width: filters.stacked ? parent.width : parent.width - sort.width - 12
             glyph: Glyphs.search
             placeholderText: filters.browser.searchHint
+            labelFloats: false
             rightPadding: padding + (clear.visible ? 40 : 0)
             Component.onCompleted: text = filters.shell.searchText
             onTextEdited: filters.shell.searchChanged(text)

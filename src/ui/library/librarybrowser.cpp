@@ -74,9 +74,11 @@ void LibraryBrowser::update() {
     BrowseOptions &options = m_options[m_section];
     const Rows &visible = m_index.visible(*m_app, m_section, options);
     // Known before the views start over, so they can tell the new list from theirs.
-    m_viewKey = QString::number(m_section) + QLatin1Char('\n') +
-                options.category.value_or(QString()) + QLatin1Char('\n') + options.query +
-                QLatin1Char('\n') + QString::number(int(options.sort));
+    const QString viewKey = QString::number(m_section) + QLatin1Char('\n') +
+                            options.category.value_or(QString()) + QLatin1Char('\n') +
+                            options.query + QLatin1Char('\n') + QString::number(int(options.sort));
+    const bool sameView = viewKey == m_viewKey;
+    m_viewKey = viewKey;
     if (m_index.computed() != m_shown) {
         m_shown = m_index.computed();
         const QList<MediaItem> &items = *m_app->items();
@@ -84,7 +86,9 @@ void LibraryBrowser::update() {
                        std::none_of(visible.cbegin(), visible.cend(), [&](qint32 row) {
                            return items[row].kind() == ContentKind::live;
                        });
-        m_items.reset(m_app->items(), visible);
+        // Rows leaving the list shown, such as a favourite from the favourites, go one by one.
+        if (!sameView || !m_items.narrow(m_app->items(), visible))
+            m_items.reset(m_app->items(), visible);
     } else {
         m_items.refresh();
     }

@@ -22,6 +22,31 @@ void MediaListModel::refresh() {
                        {FavoriteRole, SubtitleRole, NowPlayingRole, ProgressRole});
 }
 
+bool MediaListModel::narrow(const MediaList &catalogue, const Rows &rows) {
+    if (catalogue != m_catalogue || rows.size() >= m_rows.size()) return false;
+    // The runs of rows that are gone, first to last.
+    std::vector<std::pair<int, int>> gone;
+    size_t kept = 0;
+    for (size_t row = 0; row < m_rows.size(); ++row) {
+        if (kept < rows.size() && rows[kept] == m_rows[row]) {
+            ++kept;
+        } else if (!gone.empty() && gone.back().second == int(row) - 1) {
+            gone.back().second = int(row);
+        } else {
+            gone.emplace_back(int(row), int(row));
+        }
+    }
+    if (kept != rows.size()) return false;
+    // From the last run back, so the rows before each run keep their numbers.
+    for (auto run = gone.crbegin(); run != gone.crend(); ++run) {
+        beginRemoveRows({}, run->first, run->second);
+        m_rows.erase(m_rows.begin() + run->first, m_rows.begin() + run->second + 1);
+        endRemoveRows();
+    }
+    Q_EMIT countChanged();
+    return true;
+}
+
 int MediaListModel::rowCount(const QModelIndex &parent) const {
     return parent.isValid() ? 0 : count();
 }

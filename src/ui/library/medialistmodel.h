@@ -43,6 +43,10 @@ public:
     void reset(MediaList catalogue, Rows rows);
     // The same list whose marks, progress or programmes may have changed.
     void refresh();
+    // The same list less some rows, as after a favourite leaves the favourites: the rows go
+    // and the views keep their place. False, changing nothing, when `rows` is not the list
+    // shown less some of its rows.
+    bool narrow(const MediaList &catalogue, const Rows &rows);
 
     [[nodiscard]] const MediaItem &at(int row) const { return (*m_catalogue)[m_rows[size_t(row)]]; }
     [[nodiscard]] int count() const { return int(m_rows.size()); }

@@ -15,7 +15,8 @@ T.BusyIndicator {
     implicitHeight: Math.max(implicitBackgroundHeight + topInset + bottomInset,
                              implicitContentHeight + topPadding + bottomPadding)
 
-    padding: 6
+    // Thinner and closer to the edge when small, so a 20 px one still reads as a ring.
+    padding: Math.min(6, Math.round(Math.min(width, height) / 10))
 
     contentItem: Item {
         readonly property real size: Math.min(width, height)
@@ -65,7 +66,7 @@ T.BusyIndicator {
         height: size
         radius: size / 2
         color: "transparent"
-        border.width: 4
+        border.width: Math.max(2, Math.round(size / 12))
         border.color: ringColor
     }
 }

@@ -3,12 +3,14 @@ import QtQuick.Templates as T
 import JelPlayer.Theme
 
 // The outlined text field. The placeholder is its label: inside while the field is empty and
-// idle, then floating up onto the top border, where a strip of the fill cuts the border.
+// idle, then floating up onto the top border, where a strip of the fill cuts the border. With
+// `labelFloats` false it is a plain hint instead, gone as soon as there is text.
 T.TextField {
     id: control
 
     property string glyph
     property bool error: false
+    property bool labelFloats: true
     // An example of the entry, shown in the empty field once its label has floated up.
     property string hint
 
@@ -54,9 +56,10 @@ T.TextField {
 
     Text {
         id: label
+        objectName: "fieldLabel"
 
-        readonly property bool floated: control.activeFocus || control.length > 0
-                                        || control.preeditText.length > 0
+        readonly property bool typed: control.length > 0 || control.preeditText.length > 0
+        readonly property bool floated: control.labelFloats && (control.activeFocus || typed)
         readonly property real floatedScale: 12 / Math.max(12, control.font.pixelSize)
 
         // 4 px either side is the gap cut into the border behind the floated label.
@@ -66,13 +69,14 @@ T.TextField {
         leftPadding: 4
         rightPadding: 4
         transformOrigin: Item.TopLeft
-        visible: text !== ""
+        visible: text !== "" && (control.labelFloats || !typed)
         text: control.placeholderText
         font: control.font
         elide: Text.ElideRight
         color: !control.enabled ? Qt.alpha(Theme.onSurface, 0.38)
              : control.error ? Theme.error
-             : control.activeFocus ? Theme.primary : control.placeholderTextColor
+             : control.activeFocus && control.labelFloats ? Theme.primary
+             : control.placeholderTextColor
 
         states: State {
             name: "floated"

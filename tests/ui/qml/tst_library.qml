@@ -54,6 +54,28 @@ Item {
             compare(findChild(screen, "countText").text, "3000 titles")
         }
 
+        // The grid's last column ends where the filters do; the sort chooser is as tall as
+        // the search field beside it.
+        function test_resultsLineUpWithTheFilters_data() {
+            return [{ tag: "wide", width: 1200 }, { tag: "odd width", width: 1013 }]
+        }
+        function test_resultsLineUpWithTheFilters(data) {
+            root.width = data.width
+            const grid = findChild(screen, "posterGrid")
+            tryCompare(grid, "count", 3000)
+            waitForRendering(grid)
+            const filters = findChild(screen, "searchField").parent.parent
+            const last = grid.itemAtIndex(grid.columns - 1).children[0]
+            const first = grid.itemAtIndex(0).children[0]
+            compare(last.mapToItem(root, last.width, 0).x, filters.mapToItem(root, filters.width, 0).x)
+            compare(first.mapToItem(root, 0, 0).x, filters.mapToItem(root, 0, 0).x)
+            // Gaps of the same width, whole pixels, between every two cards.
+            const second = grid.itemAtIndex(1).children[0]
+            const gap = second.mapToItem(root, 0, 0).x - first.mapToItem(root, first.width, 0).x
+            verify(Math.abs(gap - grid.gap) <= 1, "gap " + gap)
+            compare(findChild(screen, "sortChooser").height, findChild(screen, "searchField").height)
+        }
+
         function test_listToggleAndShortPages() {
             const toggle = findChild(screen, "viewToggle")
             compare(toggle.tip, "Show list")

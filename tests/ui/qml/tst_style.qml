@@ -11,6 +11,9 @@ Item {
     Component { id: button; Button { text: "Save" } }
     Component { id: toolButton; ToolButton { glyph: Glyphs.refresh; tip: "Refresh playlist" } }
     Component { id: field; TextField { placeholderText: "Playlist name" } }
+    Component { id: hintField; TextField { placeholderText: "Search movies"; labelFloats: false } }
+    Component { id: spinner; BusyIndicator { running: true } }
+    Component { id: chooser; ComboBox { model: ["Name", "Year"]; label: "Sort by" } }
 
     TestCase {
         name: "Style"
@@ -65,6 +68,44 @@ Item {
             control.forceActiveFocus()
             compare(control.background.border.width, 2)
             verify(Qt.colorEqual(control.background.border.color, Theme.primary))
+        }
+
+        // The label floats onto the border once the field has the keyboard or text; a hint
+        // stays inside and goes as soon as there is text.
+        function test_labelOrHint() {
+            const labelled = createTemporaryObject(field, root)
+            const label = findChild(labelled, "fieldLabel")
+            compare(label.scale, 1)
+            labelled.forceActiveFocus()
+            tryCompare(label, "scale", 12 / 14)
+            verify(label.y < 0)
+
+            const hinted = createTemporaryObject(hintField, root)
+            const hint = findChild(hinted, "fieldLabel")
+            const inside = hint.y
+            hinted.forceActiveFocus()
+            verify(hint.visible)
+            keyClick(Qt.Key_H)
+            verify(!hint.visible)
+            compare(hint.scale, 1)
+            compare(hint.y, inside)
+            keyClick(Qt.Key_Backspace)
+            verify(hint.visible)
+        }
+
+        // A chooser stands as tall as a text field beside it.
+        function test_chooserAsTallAsAField() {
+            compare(createTemporaryObject(chooser, root).height,
+                    createTemporaryObject(field, root).height)
+        }
+
+        // A small spinner keeps most of its size for the ring.
+        function test_smallSpinnerIsARing_data() {
+            return [{ tag: "20 px", size: 20 }, { tag: "48 px", size: 48 }]
+        }
+        function test_smallSpinnerIsARing(data) {
+            const control = createTemporaryObject(spinner, root, { width: data.size, height: data.size })
+            verify(control.contentItem.width >= data.size * 0.75, "ring " + control.contentItem.width)
         }
 
         function test_keyboardFocusShowsTheRing() {
