@@ -11,6 +11,7 @@
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QTimer>
 
 // The player's whole window over a root with stores in memory, for the tests that use the
@@ -48,7 +49,8 @@ inline QCoro::Task<> markEnd(QCoro::Task<> showing, bool *ended) {
     *ended = true;
 }
 
-inline MediaItem entry(const char *name, ContentKind kind, std::optional<QByteArrayView> seriesId = {}) {
+inline MediaItem entry(const char *name, ContentKind kind,
+                       std::optional<QByteArrayView> seriesId = {}) {
     MediaItem::Fields fields;
     fields.id = *digestFromHex(stableId(QString::fromUtf8(name)));
     fields.name = name;
@@ -83,6 +85,9 @@ struct Shown {
         : root(host.root(FakeDevice::no)) {
         window = showInterface(engine, *root);
         if (!window) return;
+        // The window has gone through its first frame before the stores answer, as in the
+        // player, where they take a moment.
+        QTest::qWait(50);
         test::finish(root->start());
         pages = window->findChild<QQuickItem *>("pages");
     }
@@ -92,6 +97,5 @@ struct Shown {
         return pages->property("currentItem").value<QQuickItem *>();
     }
 };
-
 
 } // namespace jel::test

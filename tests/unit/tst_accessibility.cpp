@@ -16,9 +16,10 @@ namespace {
 // Guide times around now, in XMLTV's form.
 QByteArray at(qint64 minutesFromNow) {
     return QDateTime::currentDateTimeUtc()
-        .addSecs(minutesFromNow * 60)
-        .toString(QStringLiteral("yyyyMMddHHmmss"))
-        .toUtf8() + " +0000";
+               .addSecs(minutesFromNow * 60)
+               .toString(QStringLiteral("yyyyMMddHHmmss"))
+               .toUtf8() +
+           " +0000";
 }
 
 // A loopback playlist of two channels with a guide and two films, saved as the user's one.
@@ -28,7 +29,8 @@ struct Library {
 
     Library() {
         Response list;
-        list.body = "#EXTM3U url-tvg=\"" + server.base().toUtf8() + "/guide.xml\"\n"
+        list.body = "#EXTM3U url-tvg=\"" + server.base().toUtf8() +
+                    "/guide.xml\"\n"
                     "#EXTINF:-1 tvg-id=\"news\" group-title=\"News\",Record News\n"
                     "http://127.0.0.1:9/live/1.ts\n"
                     "#EXTINF:-1 tvg-id=\"sport\" group-title=\"Sport\",Sport One\n"
@@ -37,8 +39,8 @@ struct Library {
                     "#EXTINF:-1 group-title=\"Drama\",Ronin\nhttp://127.0.0.1:9/movie/2.mp4\n";
         server.route(QStringLiteral("/list.m3u"), list);
         Response guide;
-        guide.body = "<tv><programme channel=\"news\" start=\"" + at(-30) + "\" stop=\"" +
-                     at(30) + "\"><title>Morning Report</title></programme><programme " +
+        guide.body = "<tv><programme channel=\"news\" start=\"" + at(-30) + "\" stop=\"" + at(30) +
+                     "\"><title>Morning Report</title></programme><programme " +
                      "channel=\"news\" start=\"" + at(30) + "\" stop=\"" + at(90) +
                      "\"><title>Weather</title></programme></tv>";
         server.route(QStringLiteral("/guide.xml"), guide);
@@ -48,17 +50,19 @@ struct Library {
     void save(const QString &address) {
         host.secrets->values.insert(
             QStringLiteral("sources"),
-            QString::fromUtf8(playlistSourcesToJson({{QStringLiteral("Home list"),
-                                                      SourceKind::m3u, address, QString(),
-                                                      QString(), QString()}})));
+            QString::fromUtf8(playlistSourcesToJson({{QStringLiteral("Home list"), SourceKind::m3u,
+                                                      address, QString(), QString(), QString()}})));
     }
 };
 
 void type(QWindow *window, const QByteArray &text) {
-    for (const char c : text) QTest::keyClick(window, c);
+    for (const char c : text)
+        QTest::keyClick(window, c);
 }
 
-HomeShell *shellOf(const Shown &s) { return s.top()->property("shell").value<HomeShell *>(); }
+HomeShell *shellOf(const Shown &s) {
+    return s.top()->property("shell").value<HomeShell *>();
+}
 
 // "" when every line of `expected` is heard from `root` and none of `hidden`; otherwise what
 // is wrong, then all that was heard.
@@ -79,7 +83,7 @@ QString unheard(QObject *root, const QStringList &expected, const QStringList &h
 #define HEARS(...)                                                                                 \
     do {                                                                                           \
         QString wrong;                                                                             \
-        QTRY_VERIFY2((wrong = unheard(__VA_ARGS__)).isEmpty(), qPrintable(wrong));                \
+        QTRY_VERIFY2((wrong = unheard(__VA_ARGS__)).isEmpty(), qPrintable(wrong));                 \
     } while (false)
 
 class TestAccessibility : public QObject {
@@ -97,18 +101,18 @@ private Q_SLOTS:
         QVERIFY(s.window);
         const QString edition = QStringLiteral("text: ") + shellOf(s)->edition();
         HEARS(s.window,
-                      {"heading: Home", "text: Welcome to JEL Player", "list item: Home [selected]",
-                       "list item: Live TV", "list item: Appearance", edition,
-                       "button: Refresh playlist (Unavailable)", "button: Switch to dark theme",
-                       "button: Choose your background", "heading: Your screen. Your playlist.",
-                       "text: Connect an M3U playlist or Xtream account to start watching.",
-                       "button: Connect playlist"},
-                      {"button: Open menu", "tab: Home [selected]",
-                       "heading: A little closer to what you love."});
+              {"heading: Home", "text: Welcome to JEL Player", "list item: Home [selected]",
+               "list item: Live TV", "list item: Appearance", edition,
+               "button: Refresh playlist (Unavailable)", "button: Switch to dark theme",
+               "button: Choose your background", "heading: Your screen. Your playlist.",
+               "text: Connect an M3U playlist or Xtream account to start watching.",
+               "button: Connect playlist"},
+              {"button: Open menu", "tab: Home [selected]",
+               "heading: A little closer to what you love."});
 
         s.window->resize(560, 700);
         HEARS(s.window, {"button: Open menu", "tab: Home [selected]", "tab: Live"},
-                          {"list item: Home [selected]"});
+              {"list item: Home [selected]"});
     }
 
     // The add-playlist dialog: its title as a heading, its text, the kind as radio buttons,
@@ -119,20 +123,20 @@ private Q_SLOTS:
         Shown s(host);
         QVERIFY(s.window);
         QTest::keyClick(s.window, Qt::Key_Return); // the connect button has the keyboard
-        HEARS(
-            s.window,
-            {"dialog: Connect your playlist", "heading: Connect your playlist",
-             "text: Add your provider details. JEL Player is free to use.",
-             "radio button: M3U playlist [checked]", "radio button: Xtream Codes",
-             "field: Playlist name", "field: M3U playlist URL", "field: XMLTV guide URL (optional)",
-             "button: Cancel", "button: Connect playlist"},
-            {"field: Username"});
+        HEARS(s.window,
+              {"dialog: Connect your playlist", "heading: Connect your playlist",
+               "text: Add your provider details. JEL Player is free to use.",
+               "radio button: M3U playlist [checked]", "radio button: Xtream Codes",
+               "field: Playlist name", "field: M3U playlist URL",
+               "field: XMLTV guide URL (optional)", "button: Cancel", "button: Connect playlist"},
+              {"field: Username"});
 
         auto *name = s.window->findChild<QQuickItem *>(QStringLiteral("nameField"));
         QTRY_VERIFY(name && s.window->activeFocusItem() &&
                     s.window->activeFocusItem()->parentItem() == name);
         QTest::keyClick(s.window, Qt::Key_Return); // from the name field: connect
-        HEARS(s.window, {"text: Give your playlist a name", "text: Enter a valid HTTP or HTTPS URL"});
+        HEARS(s.window,
+              {"text: Give your playlist a name", "text: Enter a valid HTTP or HTTPS URL"});
 
         type(s.window, "Home list");
         QTest::keyClick(s.window, Qt::Key_Tab);
@@ -157,23 +161,21 @@ private Q_SLOTS:
         QVERIFY(s.window);
         shellOf(s)->navigate(2);
         HEARS(s.window,
-                          {"heading: Movies", "text: Home list", "heading: Categories",
-                           "list item: All categories (2) [selected]", "list item: Drama (2)",
-                           "field: Search movies", "combo box: Sort by (Provider order)",
-                           "text: 2 titles", "button: Open Heat (Drama)",
-                           "button: Open Ronin (Drama)", "button: Add favorite"},
-                          {"heading: Welcome to JEL Player", "text: Morning Report"});
+              {"heading: Movies", "text: Home list", "heading: Categories",
+               "list item: All categories (2) [selected]", "list item: Drama (2)",
+               "field: Search movies", "combo box: Sort by (Provider order)", "text: 2 titles",
+               "button: Open Heat (Drama)", "button: Open Ronin (Drama)", "button: Add favorite"},
+              {"heading: Welcome to JEL Player", "text: Morning Report"});
 
         shellOf(s)->library()->toggleView(); // list rows: the heart tells its state
         shellOf(s)->library()->favorite(0);
-        HEARS(s.window, {"button: Toggle favorite [checked]",
-                                     "button: Toggle favorite"});
+        HEARS(s.window, {"button: Toggle favorite [checked]", "button: Toggle favorite"});
 
         shellOf(s)->searchChanged(QStringLiteral("zzz"));
-        HEARS(s.window, {"text: 0 titles", "heading: Nothing here yet",
-                                     "text: Try another search or category.",
-                                     "button: Reset filters"},
-                          {"button: Open Heat (Drama)"});
+        HEARS(s.window,
+              {"text: 0 titles", "heading: Nothing here yet",
+               "text: Try another search or category.", "button: Reset filters"},
+              {"button: Open Heat (Drama)"});
     }
 
     // The live browser: the channel chosen is selected and its row says what is on; the
@@ -183,13 +185,11 @@ private Q_SLOTS:
         Shown s(library.host);
         QVERIFY(s.window);
         shellOf(s)->navigate(1);
-        HEARS(s.window,
-                          {"text: 2 channels", "button: Record News (Morning Report) [selected]",
-                           "button: Watch Record News", "button: Sport One (Sport)",
-                           "text: LIVE TV", "heading: Record News", "text: News",
-                           "button: Watch channel", "button: Add favorite",
-                           "heading: On this channel", "text: ON NOW", "text: Morning Report",
-                           "text: UP NEXT", "text: Weather"});
+        HEARS(s.window, {"text: 2 channels", "button: Record News (Morning Report) [selected]",
+                         "button: Watch Record News", "button: Sport One (Sport)", "text: LIVE TV",
+                         "heading: Record News", "text: News", "button: Watch channel",
+                         "button: Add favorite", "heading: On this channel", "text: ON NOW",
+                         "text: Morning Report", "text: UP NEXT", "text: Weather"});
     }
 
     // The movie details page over the library: its bar, the title as a heading, the facts,
@@ -203,12 +203,12 @@ private Q_SLOTS:
         bool ended = false;
         markEnd(s.root->showMovie(heat), &ended);
         HEARS(s.window,
-                          {"button: Back", "heading: Movie details", "heading: Heat",
-                           "button: Resume · 10 min", "button: Start from beginning",
-                           "button: Add to favorites", "progress bar: 50 min remaining",
-                           "text: 50 min remaining", "heading: About this movie",
-                           "text: Your provider has not supplied a description for this movie."},
-                          {"heading: Home", "list item: Home [selected]"});
+              {"button: Back", "heading: Movie details", "heading: Heat", "button: Resume · 10 min",
+               "button: Start from beginning", "button: Add to favorites",
+               "progress bar: 50 min remaining", "text: 50 min remaining",
+               "heading: About this movie",
+               "text: Your provider has not supplied a description for this movie."},
+              {"heading: Home", "list item: Home [selected]"});
     }
 
     // Notices and the header's error are read out.

@@ -220,6 +220,60 @@ private Q_SLOTS:
         QCOMPARE(window->activeFocusItem(), played);
     }
 
+    // Once the start page shows, the keyboard is on its first button: "Connect playlist"
+    // without a playlist, the banner's first one with.
+    void startPageFocusesItsFirstButton_data() {
+        QTest::addColumn<bool>("playlist");
+        QTest::addColumn<QString>("focused");
+        QTest::newRow("no playlist") << false << "connectPlaylist";
+        QTest::newRow("a playlist") << true << "watchLive";
+    }
+    void startPageFocusesItsFirstButton() {
+        QFETCH(bool, playlist);
+        QFETCH(QString, focused);
+        test::FakeProvider server;
+        test::Response list;
+        list.body = "#EXTM3U\n#EXTINF:-1,News\nhttp://127.0.0.1:9/live/1.ts\n";
+        server.route(QStringLiteral("/list.m3u"), list);
+        Host host;
+        if (playlist)
+            host.secrets->values.insert(
+                QStringLiteral("sources"),
+                QString::fromUtf8(playlistSourcesToJson(
+                    {{QStringLiteral("List"), SourceKind::m3u, server.base() + "/list.m3u",
+                      QString(), QString(), QString()}})));
+        Shown s(host);
+        QVERIFY(s.window);
+        QTRY_VERIFY(s.window->activeFocusItem());
+        QTest::qWait(100);
+        QCOMPARE(s.window->activeFocusItem()->objectName(), focused);
+    }
+
+    // Connected from the start page, the keyboard goes to the page's first button.
+    void connectingFromTheStartPageKeepsTheKeyboard() {
+        test::FakeProvider server;
+        test::Response list;
+        list.body = "#EXTM3U\n#EXTINF:-1,News\nhttp://127.0.0.1:9/live/1.ts\n";
+        server.route(QStringLiteral("/list.m3u"), list);
+        Host host;
+        Shown s(host);
+        QVERIFY(s.window);
+        QTRY_COMPARE(s.window->activeFocusItem()->objectName(), QStringLiteral("connectPlaylist"));
+        QTest::keyClick(s.window, Qt::Key_Return);
+        auto *name = s.window->findChild<QQuickItem *>(QStringLiteral("nameField"));
+        QTRY_VERIFY(name && s.window->activeFocusItem() &&
+                    s.window->activeFocusItem()->parentItem() == name);
+        const auto type = [&s](const QByteArray &text) {
+            for (const char c : text)
+                QTest::keyClick(s.window, c);
+        };
+        type("List");
+        QTest::keyClick(s.window, Qt::Key_Tab);
+        type(server.base().toLatin1() + "/list.m3u");
+        QTest::keyClick(s.window, Qt::Key_Return);
+        QTRY_COMPARE(s.window->activeFocusItem()->objectName(), QStringLiteral("watchLive"));
+    }
+
     // Ctrl+Q closes the window.
     void controlQCloses() {
         Host host;

@@ -51,6 +51,9 @@ Item {
                 checkable: false
                 checked: selected
                 onClicked: group.chosen(index)
+                // Return and Enter choose as Space does: the keys of a remote's OK.
+                Keys.onReturnPressed: clicked()
+                Keys.onEnterPressed: clicked()
 
                 contentItem: Row {
                     spacing: 8

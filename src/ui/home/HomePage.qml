@@ -1,6 +1,7 @@
 import QtQuick
 import QtQuick.Controls
 import JelPlayer.Theme
+import JelPlayer.Components
 import JelPlayer.Library
 
 // The start page: the welcome banner and short rows of what there is to watch, each with its
@@ -23,6 +24,8 @@ FocusScope {
         text: "Connect an M3U playlist or Xtream account to start watching."
         connect: true
         app: page.app
+        // Once connected, the keyboard goes to the page that replaced the panel.
+        onDialogClosed: if (!visible) FocusWalk.enter(scroller)
     }
 
     Flickable {
@@ -31,6 +34,8 @@ FocusScope {
         anchors.fill: parent
         visible: !page.home.empty
         focus: visible
+        // The page's keyboard goes on to the banner's first button.
+        onActiveFocusChanged: if (activeFocus) banner.focusFirst()
         contentWidth: width
         contentHeight: column.implicitHeight + 24
         clip: true

@@ -10,10 +10,9 @@ T.BusyIndicator {
     // Over pictures the ring is drawn light rather than in the accent.
     property color color: Theme.primary
 
-    implicitWidth: Math.max(implicitBackgroundWidth + leftInset + rightInset,
-                            implicitContentWidth + leftPadding + rightPadding)
-    implicitHeight: Math.max(implicitBackgroundHeight + topInset + bottomInset,
-                             implicitContentHeight + topPadding + bottomPadding)
+    // A 48 px ring with its padding; the padding follows the size given.
+    implicitWidth: 60
+    implicitHeight: 60
 
     // Thinner and closer to the edge when small, so a 20 px one still reads as a ring.
     padding: Math.min(6, Math.round(Math.min(width, height) / 10))

@@ -40,6 +40,12 @@ Item {
             verify(segments[1].activeFocus)
             keyClick(Qt.Key_Space)
             compare(themes.chosenIndex, 1)
+            for (const key of [Qt.Key_Return, Qt.Key_Enter]) {
+                keyClick(Qt.Key_Tab)
+                keyClick(key)
+                compare(themes.chosenIndex, 2)
+                keyClick(Qt.Key_Backtab)
+            }
         }
     }
 }

@@ -84,11 +84,12 @@ Item {
             const hint = findChild(hinted, "fieldLabel")
             const inside = hint.y
             hinted.forceActiveFocus()
+            wait(300) // longer than the label's move
             verify(hint.visible)
-            keyClick(Qt.Key_H)
-            verify(!hint.visible)
             compare(hint.scale, 1)
             compare(hint.y, inside)
+            keyClick(Qt.Key_H)
+            verify(!hint.visible)
             keyClick(Qt.Key_Backspace)
             verify(hint.visible)
         }
