@@ -209,6 +209,8 @@ private Q_SLOTS:
                "heading: About this movie",
                "text: Your provider has not supplied a description for this movie."},
               {"heading: Home", "list item: Home [selected]"});
+        QTest::keyClick(s.window, Qt::Key_Escape);
+        QTRY_VERIFY(ended);
     }
 
     // Notices and the header's error are read out.
