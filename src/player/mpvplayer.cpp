@@ -9,7 +9,15 @@ namespace jel {
 namespace {
 
 // Observed properties, by reply id.
-enum Observed : quint64 { Pause = 1, PausedForCache, Volume, TimePos, Duration, TrackList };
+enum Observed : quint64 {
+    Pause = 1,
+    PausedForCache,
+    Volume,
+    TimePos,
+    Duration,
+    TrackList,
+    EofReached
+};
 
 // The engine's components whose error messages mean the media cannot play.
 bool reportsFailure(const mpv_event_log_message &message) {
@@ -127,6 +135,12 @@ MpvPlayer::MpvPlayer(const Options &options, QObject *parent)
     // A machine without a sound device still shows the picture; that is no playback failure.
     setOption(engine, "audio-fallback-to-null", QStringLiteral("yes"));
     setOption(engine, "gpu-hwdec-interop", QStringLiteral("no"));
+    // At its end a movie stays on its last picture with its position and length, so the
+    // screen shows where it ended and the last save records it as finished.
+    setOption(engine, "keep-open", QStringLiteral("yes"));
+    // A connection that sends nothing for this long ends its stream, which the screen then
+    // reports; slow servers still have ample time to answer.
+    setOption(engine, "network-timeout", QStringLiteral("15"));
     // The picture: whole, centred, on black, scaled cheaply.
     setOption(engine, "keepaspect", QStringLiteral("yes"));
     setOption(engine, "background", QStringLiteral("#000000"));
@@ -158,6 +172,7 @@ MpvPlayer::MpvPlayer(const Options &options, QObject *parent)
     mpv_observe_property(engine, TimePos, "time-pos", MPV_FORMAT_DOUBLE);
     mpv_observe_property(engine, Duration, "duration", MPV_FORMAT_DOUBLE);
     mpv_observe_property(engine, TrackList, "track-list", MPV_FORMAT_NODE);
+    mpv_observe_property(engine, EofReached, "eof-reached", MPV_FORMAT_FLAG);
     m_tracks = tracksOf(mpv_node{});
 
     // The engine wakes us from its own threads; the drain runs on ours.
@@ -196,6 +211,9 @@ QCoro::Task<> MpvPlayer::request(std::function<int(mpv_handle *, quint64)> send)
 }
 
 QCoro::Task<> MpvPlayer::open(QString url, MediaHeaders headers) {
+    // From here on, what the engine reports of the media loaded before is no longer news.
+    m_requested = -1;
+    const quint64 load = ++m_loads;
     if (m_waitForRenderer && !m_rendererReady) {
         RendererWait wait{&m_heldLoads};
         co_await wait;
@@ -203,6 +221,12 @@ QCoro::Task<> MpvPlayer::open(QString url, MediaHeaders headers) {
     QByteArrayList entries;
     for (const auto &[name, value] : headers)
         entries.append(headerEntry(name, value));
+    // The engine keeps a pause across loads; what is opened plays.
+    QCoro::Task<> playing = request([](mpv_handle *engine, quint64 id) {
+        int no = 0;
+        return mpv_set_property_async(engine, id, "pause", MPV_FORMAT_FLAG, &no);
+    });
+    co_await std::move(playing);
     QCoro::Task<> loading = request(
         [url = url.toUtf8(), fields = entries.join(',')](mpv_handle *engine, quint64 id) mutable {
             char *optionKeys[] = {const_cast<char *>("http-header-fields")};
@@ -221,9 +245,12 @@ QCoro::Task<> MpvPlayer::open(QString url, MediaHeaders headers) {
             return mpv_command_node_async(engine, id, &command);
         });
     co_await std::move(loading);
+    if (load == m_loads) m_requested = m_replyEntry;
 }
 
 QCoro::Task<> MpvPlayer::stop() {
+    m_requested = -1;
+    ++m_loads;
     return request([](mpv_handle *engine, quint64 id) {
         const char *command[] = {"stop", nullptr};
         return mpv_command_async(engine, id, command);
@@ -294,22 +321,41 @@ void MpvPlayer::drain() {
 
 void MpvPlayer::handleEvent(const mpv_event &event) {
     switch (event.event_id) {
-    case MPV_EVENT_COMMAND_REPLY:
+    case MPV_EVENT_COMMAND_REPLY: {
+        // A load's reply names the playlist entry it made.
+        const mpv_node &result = static_cast<const mpv_event_command *>(event.data)->result;
+        const mpv_node *entry = member(result, "playlist_entry_id");
+        m_replyEntry = entry && entry->format == MPV_FORMAT_INT64 ? entry->u.int64 : -1;
+        finishReply(event.reply_userdata, event.error);
+        return;
+    }
     case MPV_EVENT_SET_PROPERTY_REPLY:
         finishReply(event.reply_userdata, event.error);
         return;
     case MPV_EVENT_LOG_MESSAGE: {
         const auto &message = *static_cast<const mpv_event_log_message *>(event.data);
-        if (message.log_level <= MPV_LOG_LEVEL_ERROR && reportsFailure(message))
+        if (message.log_level <= MPV_LOG_LEVEL_ERROR && reportsFailure(message) && current())
             Q_EMIT errorReported(QString::fromUtf8(message.text).trimmed());
         return;
     }
-    case MPV_EVENT_START_FILE:
+    case MPV_EVENT_START_FILE: {
+        m_started = static_cast<const mpv_event_start_file *>(event.data)->playlist_entry_id;
         m_starting = true;
         m_fileLoaded = false;
+        m_ended = false;
+        // What the last file reported goes with it.
+        if (m_position != 0) {
+            m_position = 0;
+            Q_EMIT positionChanged(0);
+        }
+        if (m_duration != 0) {
+            m_duration = 0;
+            Q_EMIT durationChanged(0);
+        }
         setBuffering(true);
         setPlaying(false);
         return;
+    }
     case MPV_EVENT_FILE_LOADED:
         m_fileLoaded = true;
         setPlaying(!m_paused);
@@ -318,12 +364,21 @@ void MpvPlayer::handleEvent(const mpv_event &event) {
         m_starting = false;
         setBuffering(m_pausedForCache);
         return;
-    case MPV_EVENT_END_FILE:
+    case MPV_EVENT_END_FILE: {
+        const auto &end = *static_cast<const mpv_event_end_file *>(event.data);
         m_starting = false;
         m_fileLoaded = false;
         setBuffering(false);
         setPlaying(false);
+        if (!current() || end.playlist_entry_id != m_requested) return;
+        // A file that could not play, or whose stream ended (with the picture kept, the end
+        // of a whole file comes as eof-reached instead).
+        if (end.reason == MPV_END_FILE_REASON_ERROR)
+            Q_EMIT errorReported(QString::fromUtf8(mpv_error_string(end.error)));
+        else if (end.reason == MPV_END_FILE_REASON_EOF)
+            Q_EMIT endReached();
         return;
+    }
     case MPV_EVENT_PROPERTY_CHANGE:
         break;
     default:
@@ -366,6 +421,13 @@ void MpvPlayer::handleEvent(const mpv_event &event) {
     case TrackList:
         m_tracks = tracksOf(present ? *static_cast<mpv_node *>(property.data) : mpv_node{});
         break;
+    case EofReached: {
+        const bool ended = present && *static_cast<int *>(property.data);
+        if (ended == m_ended) break;
+        m_ended = ended;
+        if (ended && m_fileLoaded && current()) Q_EMIT endReached();
+        break;
+    }
     default:
         break;
     }

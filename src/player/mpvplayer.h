@@ -49,9 +49,10 @@ public:
     // The video output has its renderer: loads held until now go ahead.
     void rendererReady();
 
-    // Replaces whatever is loaded with `url`, sending `headers` with every request for it.
-    // Ends once the load is under way; a media that cannot play is reported later through
-    // errorReported. Fails with PlayerError when the engine cannot take the request.
+    // Replaces whatever is loaded with `url`, sending `headers` with every request for it, and
+    // plays it, even after a pause. Ends once the load is under way; a media that cannot play
+    // is reported later through errorReported. Fails with PlayerError when the engine cannot
+    // take the request.
     QCoro::Task<> open(QString url, MediaHeaders headers);
     QCoro::Task<> stop();
     QCoro::Task<> seek(double seconds);
@@ -66,6 +67,8 @@ public:
     [[nodiscard]] double volume() const { return m_volume; }
     [[nodiscard]] qint64 position() const { return m_position; }
     [[nodiscard]] qint64 duration() const { return m_duration; }
+    // The media has played to its end; the picture, position and length stay.
+    [[nodiscard]] bool ended() const { return m_ended; }
     [[nodiscard]] const MediaTracks &tracks() const { return m_tracks; }
 
     // Ends the engine's reports and lets go of the engine; requests still waiting fail.
@@ -81,8 +84,11 @@ Q_SIGNALS:
     void volumeChanged(double volume);
     void positionChanged(qint64 position);
     void durationChanged(qint64 duration);
-    // A playback failure, with the engine's own text (never shown to the user).
+    // A playback failure of the media loaded last, with the engine's own text (never shown to
+    // the user). Failures of media replaced since are not reported.
     void errorReported(const QString &message);
+    // The media has played to its end, or its stream ended.
+    void endReached();
 
 private:
     class Reply;
@@ -93,6 +99,7 @@ private:
     void setPlaying(bool playing);
     void setBuffering(bool buffering);
     void finishReply(quint64 id, int status);
+    [[nodiscard]] bool current() const { return m_requested >= 0 && m_started == m_requested; }
     // Sends a request and waits for the engine's reply; fails with PlayerError.
     QCoro::Task<> request(std::function<int(mpv_handle *, quint64)> send);
 
@@ -100,6 +107,15 @@ private:
     bool m_waitForRenderer = false;
     bool m_rendererReady = false;
     bool m_fileLoaded = false;
+    // The engine's playlist entries: the one of the last load asked for (-1 while its request
+    // is on its way, and after a stop) and the one the engine started last. Reports are the
+    // news of the last load only once both are the same.
+    qint64 m_requested = -1;
+    qint64 m_started = -2;
+    quint64 m_loads = 0;
+    // The entry a load's reply named, read by the load as the reply resumes it.
+    qint64 m_replyEntry = -1;
+    bool m_ended = false;
     bool m_paused = false;
     bool m_pausedForCache = false;
     bool m_starting = false;

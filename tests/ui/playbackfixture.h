@@ -38,6 +38,8 @@ struct Fixture {
     test::MemoryApp stores;
     AppState app{stores.stores()};
     bool windowFullScreen = false;
+    // How long screens opened here wait on a silent stream.
+    std::chrono::milliseconds stallLimit = std::chrono::seconds(20);
     QList<bool> fullScreenChanges;
 
     // `start`: initialise the state at once; otherwise the test seeds its stores and calls
@@ -79,15 +81,17 @@ struct Fixture {
                                              const QString &audio = QStringLiteral("null")) {
         if (lineup.isEmpty()) lineup = {first};
         return std::make_unique<PlaybackController>(
-            PlaybackController::Opening{&app, first, lineup, resume},
+            PlaybackController::Opening{&app, first, lineup, resume, stallLimit},
             MpvPlayer::Options{QStringLiteral("null"), audio},
             std::make_unique<test::FakeFullScreen>(&windowFullScreen, &fullScreenChanges));
     }
-    // Opens `first` with the engine paused, so the position moves only when the test seeks.
-    std::unique_ptr<PlaybackController> openPaused(const MediaItem &first, bool resume = true) {
+    // Opens `first` with the engine at its slowest, a hundredth of real time, so the whole
+    // second of the position moves only when the test seeks. (A pause would not hold: every
+    // open plays.)
+    std::unique_ptr<PlaybackController> openStill(const MediaItem &first, bool resume = true) {
         auto screen = open(first, {}, resume);
         // The screen's first load waits for the engine's reply to a stop, so this comes first.
-        setEngine(*screen, "pause", "yes");
+        setEngine(*screen, "speed", "0.01");
         return screen;
     }
 

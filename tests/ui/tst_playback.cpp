@@ -85,7 +85,7 @@ private Q_SLOTS:
         if (stored > 0)
             test::finish(
                 f.app.record(movie, std::chrono::seconds(stored), std::chrono::seconds(duration)));
-        auto screen = f.openPaused(movie, resume);
+        auto screen = f.openStill(movie, resume);
         QVERIFY(started(*screen));
         // The resume seek, if any, is asked for with the length. The engine takes it with the
         // next request and starts it before it takes the one after, so two round trips later
@@ -117,7 +117,7 @@ private Q_SLOTS:
     void savesEveryFifteenSeconds() {
         Fixture f;
         const MediaItem movie = f.movie();
-        auto screen = f.openPaused(movie);
+        auto screen = f.openStill(movie);
         QVERIFY(started(*screen));
         const auto seekTo = [&](int target) {
             screen->seekTo(target);
@@ -144,7 +144,7 @@ private Q_SLOTS:
     void retrySavesFirstAndResumes() {
         Fixture f;
         const MediaItem movie = f.movie();
-        auto screen = f.openPaused(movie);
+        auto screen = f.openStill(movie);
         QVERIFY(started(*screen));
         // 14 is saved on the way; 25 is too close to it for a periodic save.
         for (const int target : {14, 25}) {
@@ -179,7 +179,7 @@ private Q_SLOTS:
     void theHeartSavesTheFavorite() {
         Fixture f;
         const MediaItem movie = f.movie();
-        auto screen = f.openPaused(movie);
+        auto screen = f.openStill(movie);
         QVERIFY(started(*screen));
         settle(*screen);
         QList<bool> shown; // what the heart shows each time the screen asks for a redraw
@@ -231,7 +231,7 @@ private Q_SLOTS:
 
     void skipSeeksTenSeconds() {
         Fixture f;
-        auto screen = f.openPaused(f.movie());
+        auto screen = f.openStill(f.movie());
         QVERIFY(started(*screen));
         screen->seekTo(6);
         QVERIFY(at(*screen, 6));
@@ -306,7 +306,7 @@ private Q_SLOTS:
     void closingSavesTheProgress() {
         Fixture f;
         const MediaItem movie = f.movie();
-        auto screen = f.openPaused(movie);
+        auto screen = f.openStill(movie);
         QVERIFY(started(*screen));
         screen->seekTo(12);
         QVERIFY(at(*screen, 12));

@@ -94,9 +94,140 @@ private Q_SLOTS:
         QVERIFY(failures.contains(QString()));
     }
 
+    // Every open plays, even after a pause: the next channel, and Retry.
+    void openingAlwaysPlays() {
+        Fixture f;
+        auto screen = f.open(f.channel(QStringLiteral("one")), f.channels());
+        const auto pause = [&] {
+            screen->playOrPause();
+            return QTest::qWaitFor([&] { return !screen->playing(); }, 5000);
+        };
+        QVERIFY(QTest::qWaitFor([&] { return screen->playing(); }, 10000));
+        QVERIFY(pause());
+        screen->step(1);
+        QVERIFY(QTest::qWaitFor(
+            [&] { return screen->title() == u"two" && !screen->opening() && screen->playing(); },
+            10000));
+        QVERIFY(pause());
+        screen->retry();
+        QVERIFY(QTest::qWaitFor([&] { return !screen->opening() && screen->playing(); }, 10000));
+    }
+
+    // What providers serve when things go wrong: each ends in the failure panel, never in a
+    // frozen picture or an endless spinner, and Retry plays once the server is right again.
+    // A redirect to the media is no fault.
+    void streamFaultsAreReported_data() {
+        QTest::addColumn<QString>("fault");
+        QTest::addColumn<bool>("live");
+        QTest::addColumn<bool>("fails");
+        QTest::newRow("live stream cut") << "cut" << true << true;
+        QTest::newRow("movie cut") << "cut" << false << true;
+        QTest::newRow("stall that never recovers") << "stall" << false << true;
+        QTest::newRow("not found") << "404" << true << true;
+        QTest::newRow("a web page") << "html" << true << true;
+        QTest::newRow("redirect") << "redirect" << true << false;
+    }
+    void streamFaultsAreReported() {
+        QFETCH(QString, fault);
+        QFETCH(bool, live);
+        QFETCH(bool, fails);
+        Fixture f;
+        f.stallLimit = 1500ms;
+        const QByteArray media = live ? test::TestMedia::channel(10)
+                                      : test::TestMedia::movie(20, test::TestMedia::Container::Matroska);
+        test::Response good;
+        good.body = media;
+        test::Response served = good;
+        if (fault == u"cut") {
+            served.stallAfterBytes = media.size() / 3;
+            served.closeAfterStall = true;
+        } else if (fault == u"stall") {
+            served.stallAfterBytes = media.size() / 4;
+        } else if (fault == u"404") {
+            served = {};
+            served.status = 404;
+        } else if (fault == u"html") {
+            served = {};
+            served.body = "<!DOCTYPE html><html><body>Account expired</body></html>";
+            served.contentType = "text/html";
+        } else if (fault == u"redirect") {
+            served = {};
+            served.status = 302;
+            served.headers = {{"Location", "/live/one.ts"}};
+        }
+        const QString path = QStringLiteral("/fault");
+        f.server.route(path, served);
+        const MediaItem item = test::mediaItem(QStringLiteral("Faulty"), f.server.base() + path,
+                                               live ? ContentKind::live : ContentKind::movie);
+        auto screen = f.open(item);
+        // Quicker than real time, so a cut stream runs out of pictures soon.
+        setEngine(*screen, "speed", "8");
+        const QString notice =
+            QStringLiteral("This stream could not play. Try again or choose another channel.");
+        if (!fails) {
+            QVERIFY(QTest::qWaitFor([&] { return screen->position() >= 2 * second; }, 10000));
+            QCOMPARE(screen->failure(), QString());
+            return;
+        }
+        QVERIFY(QTest::qWaitFor([&] { return screen->failure() == notice; }, 15000));
+        QVERIFY(!screen->busy());
+
+        f.server.route(path, good);
+        screen->retry();
+        QVERIFY(QTest::qWaitFor([&] { return !screen->opening() && screen->playing(); }, 10000));
+        QVERIFY(QTest::qWaitFor([&] { return screen->position() >= 2 * second; }, 10000));
+        QCOMPARE(screen->failure(), QString());
+    }
+
+    // What the engine says of media being replaced is no news of the media replacing it.
+    void errorsOfReplacedMediaAreNotReported() {
+        Fixture f;
+        const auto held = std::make_shared<test::Gate>();
+        test::Response missing;
+        missing.status = 404;
+        missing.gate = held;
+        f.server.route(QStringLiteral("/held.ts"), missing);
+        MpvPlayer player({QStringLiteral("null"), QStringLiteral("null")});
+        QStringList errors;
+        connect(&player, &MpvPlayer::errorReported, this,
+                [&errors](const QString &error) { errors.append(error); });
+        QCoro::Task<> replaced = player.open(f.server.base() + "/held.ts", {});
+        QVERIFY(QTest::qWaitFor([&] { return f.requestsFor(QStringLiteral("/held.ts")) > 0; },
+                                10000));
+        QCoro::Task<> replacing = player.open(f.server.base() + "/live/one.ts", {});
+        held->open(); // the 404 comes now, to a load already replaced
+        test::finish(std::move(replacing));
+        QVERIFY(QTest::qWaitFor([&] { return player.position() >= second; }, 10000));
+        QCOMPARE(errors, QStringList());
+    }
+
+    // A movie played to its end keeps its length and stands at its end; the last save records
+    // it as finished, so it leaves "Continue watching".
+    void aMovieThatEndsIsFinished() {
+        Fixture f;
+        const MediaItem movie = f.movie();
+        auto screen = f.open(movie);
+        QVERIFY(started(*screen));
+        setEngine(*screen, "speed", "4");
+        screen->seekTo(55);
+        QVERIFY(QTest::qWaitFor([&] { return screen->player()->ended(); }, 15000));
+        settle(*screen);
+        QCOMPARE(screen->lengthSeconds(), 60);
+        QCOMPARE(screen->positionSeconds(), 60);
+        QVERIFY(screen->seekable());
+        QCOMPARE(screen->failure(), QString());
+        QVERIFY(!screen->busy());
+        screen.reset();
+        QVERIFY(QTest::qWaitFor([&] { return f.stores.preferences->pending == 0; }, 5000));
+        const WatchProgress saved = f.app.progress().value(movie.id());
+        QCOMPARE(saved.duration, 60);
+        QVERIFY(saved.seconds >= 59);
+        QVERIFY(!saved.resumable());
+    }
+
     void choosingTracks() {
         Fixture f;
-        auto screen = f.openPaused(f.movie());
+        auto screen = f.openStill(f.movie());
         QVERIFY(started(*screen));
         QVERIFY(QTest::qWaitFor([&] { return screen->trackOptions(true).size() == 4; }, 10000));
         const auto idOf = [&](bool subtitles, const QString &label) {

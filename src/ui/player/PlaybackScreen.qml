@@ -151,5 +151,7 @@ FocusScope {
     TrackDialog {
         id: trackDialog
         controller: screen.controller
+        // The key map is the screen's again once the dialog is gone.
+        onClosed: screen.forceActiveFocus()
     }
 }

@@ -41,6 +41,9 @@ PlaybackController::PlaybackController(Opening opening, MpvPlayer::Options engin
     , m_fullScreen(std::move(fullScreen))
     , m_player(new MpvPlayer(engine, this))
     , m_current(std::move(opening.item)) {
+    m_stall.setSingleShot(true);
+    m_stall.setInterval(opening.stallLimit);
+    connect(&m_stall, &QTimer::timeout, this, [this] { fail(cannotPlay); });
     if (auto *application = qobject_cast<QGuiApplication *>(QCoreApplication::instance()))
         connect(application, &QGuiApplication::applicationStateChanged, this,
                 &PlaybackController::applicationStateChanged);
@@ -54,15 +57,18 @@ PlaybackController::PlaybackController(Opening opening, MpvPlayer::Options engin
     m_subscriptions = {
         connect(m_player, &MpvPlayer::playingChanged, this, keep(m_playing)),
         connect(m_player, &MpvPlayer::bufferingChanged, this, keep(m_buffering)),
+        connect(this, &PlaybackController::changed, this,
+                [this] {
+                    if (!busy())
+                        m_stall.stop();
+                    else if (!m_stall.isActive())
+                        m_stall.start();
+                }),
         connect(m_player, &MpvPlayer::volumeChanged, this, keep(m_volume)),
         connect(m_player, &MpvPlayer::positionChanged, this, &PlaybackController::onPosition),
         connect(m_player, &MpvPlayer::durationChanged, this, &PlaybackController::onDuration),
-        connect(m_player, &MpvPlayer::errorReported, this,
-                [this] {
-                    if (m_closed) return;
-                    m_failure = cannotPlay;
-                    Q_EMIT changed();
-                }),
+        connect(m_player, &MpvPlayer::errorReported, this, [this] { fail(cannotPlay); }),
+        connect(m_player, &MpvPlayer::endReached, this, &PlaybackController::onEnd),
     };
     open(m_current);
 }
@@ -167,6 +173,20 @@ void PlaybackController::onDuration(qint64 length) {
         const qint64 target = *std::exchange(m_resumeAt, std::nullopt);
         quietly(m_player->seek(double(wholeSeconds(target))));
     }
+}
+
+void PlaybackController::fail(const QString &failure) {
+    if (m_closed || !m_failure.isEmpty()) return;
+    m_failure = failure;
+    m_stall.stop();
+    Q_EMIT changed();
+}
+
+void PlaybackController::onEnd() {
+    // A live stream has no end: it dropped. A movie that stops well before its length lost
+    // its connection; one that reaches it simply ended.
+    const bool whole = m_length > 0 && m_length - m_position <= 2 * 1'000'000;
+    if (live() || !whole) fail(cannotPlay);
 }
 
 QCoro::Task<> PlaybackController::skip(int direction) {
@@ -293,6 +313,7 @@ void PlaybackController::close() {
     for (const QMetaObject::Connection &subscription : std::as_const(m_subscriptions))
         disconnect(subscription);
     m_subscriptions.clear();
+    m_stall.stop();
     m_player->dispose();
     if (m_fullscreen) quietly(m_fullScreen->set(false));
     Q_EMIT ended();

@@ -8,8 +8,10 @@
 #include <QCoroTask>
 #include <QObject>
 #include <QPointer>
+#include <QTimer>
 #include <QVariantList>
 #include <QtQml/qqmlregistration.h>
+#include <chrono>
 #include <memory>
 #include <optional>
 
@@ -47,6 +49,8 @@ public:
         MediaItem item;
         QList<MediaItem> lineup;
         bool resume = true;
+        // How long the screen waits on a stream that sends nothing before it reports it.
+        std::chrono::milliseconds stallLimit = std::chrono::seconds(20);
     };
 
     PlaybackController(Opening opening, MpvPlayer::Options engine,
@@ -122,6 +126,8 @@ Q_SIGNALS:
 private:
     void onPosition(qint64 position);
     void onDuration(qint64 length);
+    void onEnd();
+    void fail(const QString &failure);
 
     QPointer<AppState> m_app;
     QList<MediaItem> m_lineup;
@@ -129,6 +135,8 @@ private:
     std::unique_ptr<FullScreen> m_fullScreen;
     MpvPlayer *m_player;
     QList<QMetaObject::Connection> m_subscriptions;
+    // Runs while the spinner shows; at its end the stream is reported stalled.
+    QTimer m_stall;
     MediaItem m_current;
     bool m_playing = false;
     bool m_buffering = true;

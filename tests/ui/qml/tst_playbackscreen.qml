@@ -133,6 +133,12 @@ Item {
             keyClick(Qt.Key_Escape)
             tryVerify(() => !dialog.visible)
             compare(closing, 0)
+            // The screen's keys work again: Space pauses, Escape asks to close.
+            tryVerify(() => controller.playing, 10000)
+            keyClick(Qt.Key_Space)
+            tryVerify(() => !controller.playing, 10000)
+            keyClick(Qt.Key_Escape)
+            tryVerify(() => closing === 1)
             controller.close()
         }
     }
