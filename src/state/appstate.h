@@ -111,6 +111,9 @@ public:
     // The one sentence the user sees for a failure.
     [[nodiscard]] static QString message(const std::exception_ptr &failure);
 
+    // Ends once every save started before has ended.
+    QCoro::Task<> settled();
+
     // Ends the state: drops pending guide results, stops the ticker, ends the appearance
     // controller and notifies nobody any more.
     void dispose();

@@ -31,6 +31,10 @@ QCoro::Task<> AppState::_enqueue(std::function<QCoro::Task<>()> task) {
     return m_saveQueue.run<void>(std::move(task));
 }
 
+QCoro::Task<> AppState::settled() {
+    return _enqueue([]() -> QCoro::Task<> { co_return; });
+}
+
 QCoro::Task<> AppState::toggleFavorite(MediaItem item) {
     const QString id = item.id();
     if (m_favorites.remove(id))

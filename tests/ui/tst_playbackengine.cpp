@@ -133,8 +133,9 @@ private Q_SLOTS:
         QFETCH(bool, fails);
         Fixture f;
         f.stallLimit = 1500ms;
-        const QByteArray media = live ? test::TestMedia::channel(10)
-                                      : test::TestMedia::movie(20, test::TestMedia::Container::Matroska);
+        const QByteArray media =
+            live ? test::TestMedia::channel(10)
+                 : test::TestMedia::movie(20, test::TestMedia::Container::Matroska);
         test::Response good;
         good.body = media;
         test::Response served = good;
@@ -192,8 +193,8 @@ private Q_SLOTS:
         connect(&player, &MpvPlayer::errorReported, this,
                 [&errors](const QString &error) { errors.append(error); });
         QCoro::Task<> replaced = player.open(f.server.base() + "/held.ts", {});
-        QVERIFY(QTest::qWaitFor([&] { return f.requestsFor(QStringLiteral("/held.ts")) > 0; },
-                                10000));
+        QVERIFY(
+            QTest::qWaitFor([&] { return f.requestsFor(QStringLiteral("/held.ts")) > 0; }, 10000));
         QCoro::Task<> replacing = player.open(f.server.base() + "/live/one.ts", {});
         held->open(); // the 404 comes now, to a load already replaced
         test::finish(std::move(replacing));

@@ -1,9 +1,11 @@
 #include "fakeprovider.h"
 #include "finish.h"
 #include "homeshell.h"
+#include "memoryapp.h"
 #include "memorystores.h"
 #include "models/playlistsource.h"
 #include "shownwindow.h"
+#include "testmedia.h"
 #include "ui/root/jelroot.h"
 #include "ui/root/qmlmodules.h"
 #include "ui/theme/themescope.h"
@@ -272,6 +274,42 @@ private Q_SLOTS:
         type(server.base().toLatin1() + "/list.m3u");
         QTest::keyClick(s.window, Qt::Key_Return);
         QTRY_COMPARE(s.window->activeFocusItem()->objectName(), QStringLiteral("watchLive"));
+    }
+
+    // Quitting with a film playing saves where it stands, once, before the state goes.
+    void quittingSavesWhatPlays() {
+        if (!test::haveFfmpeg()) QSKIP("ffmpeg makes the test media");
+        test::FakeProvider server;
+        server.serveMedia(QStringLiteral("/movie.mkv"),
+                          test::TestMedia::movie(60, test::TestMedia::Container::Matroska),
+                          "video/x-matroska");
+        Host host;
+        // Slow writes, so a quit that did not wait for them would lose them.
+        host.preferences->behaviour.writeDelay = [](const QString &, const QVariant &) {
+            return 200ms;
+        };
+        Shown s(host);
+        QVERIFY(s.window);
+        s.root->setPlayerOptions({QStringLiteral("null"), QStringLiteral("null")});
+        PlaybackController *playback = nullptr;
+        connect(s.root.get(), &JelRoot::playbackOpened, this,
+                [&playback](PlaybackController *controller) { playback = controller; });
+        const MediaItem film = test::mediaItem(QStringLiteral("Film"), server.base() + "/movie.mkv",
+                                               ContentKind::movie);
+        bool ended = false;
+        markEnd(s.root->play(film, {film}, true), &ended);
+        QVERIFY(playback);
+        QTRY_VERIFY_WITH_TIMEOUT(playback->position() >= 2'000'000, 10000);
+        const auto saves = [&host] {
+            return std::count_if(host.preferences->writes.cbegin(), host.preferences->writes.cend(),
+                                 [](const auto &write) { return write.first == u"progress"; });
+        };
+        QCOMPARE(saves(), 0);
+        test::finish(s.root->quit());
+        QCOMPARE(saves(), 1);
+        QVERIFY(host.preferences->pending == 0);
+        QVERIFY(s.root->appState()->progress().value(film.id()).seconds >= 2);
+        QTRY_VERIFY(ended);
     }
 
     // Ctrl+Q closes the window.

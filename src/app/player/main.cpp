@@ -2,6 +2,7 @@
 #include "ui/root/jelroot.h"
 #include "ui/root/qmlmodules.h"
 
+#include <QCoroTask>
 #include <QGuiApplication>
 #include <QQmlApplicationEngine>
 #include <QQuickWindow>
@@ -41,6 +42,7 @@ int main(int argc, char *argv[]) {
     if (!jel::showInterface(engine, root)) return 1;
     start(&root);
     const int code = QGuiApplication::exec();
-    root.remove();
+    // What plays is saved before the state goes.
+    QCoro::waitFor(root.quit());
     return code;
 }

@@ -51,6 +51,21 @@ void JelRoot::remove() {
     m_state->dispose();
 }
 
+QCoro::Task<> JelRoot::quit() {
+    if (m_removed) co_return;
+    const QPointer<JelRoot> self(this);
+    for (PlaybackController *playback :
+         findChildren<PlaybackController *>(Qt::FindDirectChildrenOnly))
+        playback->close();
+    try {
+        QCoro::Task<> saving = m_state->settled();
+        co_await std::move(saving);
+    } catch (...) {
+        // A save that failed has ended too.
+    }
+    if (self) remove();
+}
+
 void JelRoot::updateTheme() {
     bool dark = m_system.dark();
     switch (m_state->appearance()->settings().theme) {
@@ -72,7 +87,7 @@ QCoro::Task<> JelRoot::play(MediaItem item, QList<MediaItem> lineup, bool resume
     PlaybackController *controller = nullptr;
     try {
         controller = new PlaybackController({m_state, std::move(item), std::move(lineup), resume},
-                                            {}, windowFullScreen(m_window), this);
+                                            m_playerOptions, windowFullScreen(m_window), this);
     } catch (const PlayerError &) {
         co_return; // the engine could not start a player
     }

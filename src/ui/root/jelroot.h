@@ -42,6 +42,11 @@ public:
     QCoro::Task<> start();
     // The interface is going away: the state ends, and answers still to come are dropped.
     void remove();
+    // The application quits: open players close and save where they stand, then, once every
+    // save has ended, the root is removed. Never fails.
+    QCoro::Task<> quit();
+    // How the players of the playback screen draw and sound; tests play without either.
+    void setPlayerOptions(MpvPlayer::Options options) { m_playerOptions = std::move(options); }
 
     // Shows the playback screen over the current one, playing `item` and stepping through
     // `lineup`; ends when the screen has closed. Never fails.
@@ -74,6 +79,7 @@ private:
     bool m_darkTheme = false;
     bool m_removed = false;
     QPointer<QQuickWindow> m_window;
+    MpvPlayer::Options m_playerOptions;
 };
 
 // Builds the root window in `engine` around `root` and brings it up. Returns the window, owned
