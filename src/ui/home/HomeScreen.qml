@@ -112,7 +112,8 @@ FocusScope {
                 // another section) hands it to the page that replaced it.
                 onLoaded: {
                     const focused = screen.Window.activeFocusItem
-                    if (!focused || focused === screen.Window.contentItem) forceActiveFocus()
+                    if (!focused || focused === screen.Window.contentItem || focused === sectionPage)
+                        item.forceActiveFocus()
                 }
                 sourceComponent: shell.sectionIndex === 0 ? homePage
                                  : shell.sectionIndex <= 5 ? libraryPage

@@ -35,6 +35,12 @@ FocusScope {
     Keys.onLeftPressed: event => event.accepted = FocusWalk.holds(results) && sidebar.enter()
     Keys.onRightPressed: event => event.accepted = FocusWalk.holds(sidebar) && enterResults()
 
+    // Given the keyboard as a whole (its section was opened from a button that went with the
+    // page before), the page hands it on to its results, or to the search when there are none.
+    onActiveFocusChanged: if (activeFocus) Qt.callLater(() => {
+        if (Window.activeFocusItem === page && !enterResults()) focusSearch()
+    })
+
     // The results view takes the keyboard on its current entry.
     function enterResults() {
         if (!results.item || page.resultKind === "empty") return false

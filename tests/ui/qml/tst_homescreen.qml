@@ -154,6 +154,10 @@ Item {
             button.forceActiveFocus()
             keyClick(Qt.Key_Return)
             compare(home.shell.sectionIndex, 1)
+            // The button went with the page; the keyboard goes on to the first channel.
+            tryVerify(() => root.Window.activeFocusItem
+                            && root.Window.activeFocusItem.hasOwnProperty("nowPlaying"))
+            compare(root.Window.activeFocusItem.index, 0)
         }
 
         // Up and Down go between the banner, each row's "View all" and its cards.
