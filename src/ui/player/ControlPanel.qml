@@ -7,6 +7,9 @@ import JelPlayer.Playback
 Rectangle {
     id: panel
 
+    // Gives the keyboard to the play button.
+    function focusPlay() { playButton.forceActiveFocus(Qt.TabFocusReason) }
+
     required property PlaybackController controller
 
     signal tracksRequested(bool subtitles)
@@ -73,6 +76,7 @@ Rectangle {
                 onClicked: controller.step(-1)
             }
             Button {
+                id: playButton
                 objectName: "playButton"
                 glyph: controller.playing ? Glyphs.pause : Glyphs.play
                 text: controller.playing ? "Pause" : "Play"

@@ -109,6 +109,10 @@ FocusScope {
             height: failureColumn.implicitHeight + 48
             radius: 16
             color: Qt.alpha(Theme.surface, 0.92)
+            // The failure takes the keyboard, so OK retries; once it goes, the controls have
+            // it again.
+            onVisibleChanged: if (visible) retryButton.forceActiveFocus(Qt.TabFocusReason)
+                              else panel.focusPlay()
 
             Column {
                 id: failureColumn
@@ -131,6 +135,7 @@ FocusScope {
                     wrapMode: Text.Wrap
                 }
                 Button {
+                    id: retryButton
                     objectName: "retryButton"
                     anchors.horizontalCenter: parent.horizontalCenter
                     text: "Retry stream"

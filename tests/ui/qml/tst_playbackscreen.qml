@@ -109,6 +109,12 @@ Item {
             const retry = named(screen, "retryButton")
             compare(retry.text, "Retry stream")
             verify(retry.enabled)
+            // The failure has the keyboard: OK retries.
+            verify(retry.activeFocus)
+            let retried = false
+            controller.changed.connect(() => { if (controller.opening) retried = true })
+            keyClick(Qt.Key_Return)
+            verify(retried)
             controller.close()
         }
 
