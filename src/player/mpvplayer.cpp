@@ -28,11 +28,10 @@ bool reportsFailure(const mpv_event_log_message &message) {
            prefix == QLatin1String("stream");
 }
 
-// A header line as one entry of the engine's string list, where commas and backslashes
-// separate and escape entries.
+// A header line as one entry of the engine's string list, where commas separate entries and
+// a backslash before a comma keeps it in the entry. Other backslashes are taken as they are.
 QByteArray headerEntry(const QString &name, const QString &value) {
     QByteArray entry = (name + QStringLiteral(": ") + value).toUtf8();
-    entry.replace('\\', "\\\\");
     entry.replace(',', "\\,");
     return entry;
 }

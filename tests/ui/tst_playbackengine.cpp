@@ -19,6 +19,7 @@ private Q_SLOTS:
     void opensTheMovieWithItsHeadersAndTracks() {
         Fixture f;
         auto screen = f.open(f.movie({{QStringLiteral("X-Token"), QStringLiteral("a, b")},
+                                      {QStringLiteral("X-Path"), QStringLiteral("C:\\tv\\a,b")},
                                       {QStringLiteral("Referer"), QStringLiteral("http://x/")}}));
         QVERIFY(screen->opening());
         QVERIFY(started(*screen));
@@ -31,6 +32,7 @@ private Q_SLOTS:
         QVERIFY(f.requestsFor(QStringLiteral("/movie.mkv")) > 0);
         for (const test::Request &request : requests) {
             QCOMPARE(request.headers.value("x-token"), QByteArray("a, b"));
+            QCOMPARE(request.headers.value("x-path"), QByteArray("C:\\tv\\a,b"));
             QCOMPARE(request.headers.value("referer"), QByteArray("http://x/"));
         }
 

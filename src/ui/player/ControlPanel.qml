@@ -83,6 +83,12 @@ Rectangle {
                 enabled: !controller.opening
                 focus: true
                 onClicked: controller.playOrPause()
+                // As wide for "Play" as for "Pause", so the row keeps its place.
+                width: implicitWidth - shown.advanceWidth
+                       + Math.max(playText.advanceWidth, pauseText.advanceWidth)
+                TextMetrics { id: shown; font: playButton.font; text: playButton.text }
+                TextMetrics { id: playText; font: playButton.font; text: "Play" }
+                TextMetrics { id: pauseText; font: playButton.font; text: "Pause" }
             }
             Button {
                 objectName: "nextButton"

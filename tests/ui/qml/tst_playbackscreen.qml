@@ -55,11 +55,17 @@ Item {
             compare(named(screen, "previousButton").text, "Back 10s")
             compare(named(screen, "nextButton").text, "Forward 10s")
             // The play button has the keyboard focus; Space plays and pauses.
-            verify(named(screen, "playButton").activeFocus)
+            const play = named(screen, "playButton")
+            verify(play.activeFocus)
             tryVerify(() => controller.playing, 10000)
+            const width = play.width
+            const next = named(screen, "nextButton").mapToItem(screen, 0, 0).x
             keyClick(Qt.Key_Space)
             tryVerify(() => !controller.playing, 10000)
-            compare(named(screen, "playButton").text, "Play")
+            compare(play.text, "Play")
+            // The button keeps its width, and the row its place.
+            compare(play.width, width)
+            compare(named(screen, "nextButton").mapToItem(screen, 0, 0).x, next)
             controller.close()
         }
 
