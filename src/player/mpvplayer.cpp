@@ -359,6 +359,10 @@ void MpvPlayer::handleEvent(const mpv_event &event) {
         m_fileLoaded = true;
         setPlaying(!m_paused);
         return;
+    case MPV_EVENT_SEEK:
+        // Until the picture at the new place is ready, which may wait for the server.
+        setBuffering(true);
+        return;
     case MPV_EVENT_PLAYBACK_RESTART:
         m_starting = false;
         setBuffering(m_pausedForCache);

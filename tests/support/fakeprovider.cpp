@@ -84,15 +84,19 @@ void FakeProvider::serveAccount(FakeAccount account, const QString &base) {
     route(base + QStringLiteral("/xmltv.php"), guarded(shared->guide));
 }
 
-void FakeProvider::serveMedia(const QString &path, QByteArray bytes,
-                              const QByteArray &contentType) {
-    route(path, [bytes, contentType](const Request &request) {
+void FakeProvider::serveMedia(const QString &path, QByteArray bytes, const QByteArray &contentType,
+                              qint64 heldFrom, std::shared_ptr<Gate> held) {
+    route(path, [bytes, contentType, heldFrom, held](const Request &request) {
         Response response;
         response.contentType = contentType;
         response.headers.append({QByteArray("Accept-Ranges"), QByteArray("bytes")});
         const QByteArray range = request.headers.value("range");
         if (!range.startsWith("bytes=")) {
             response.body = bytes;
+            if (held && heldFrom >= 0) {
+                response.stallAfterBytes = heldFrom;
+                response.resume = held;
+            }
             return response;
         }
         const QList<QByteArray> bounds = range.mid(6).split('-');
@@ -106,6 +110,12 @@ void FakeProvider::serveMedia(const QString &path, QByteArray bytes,
             return response;
         }
         response.status = 206;
+        if (held && heldFrom >= 0 && first >= heldFrom) {
+            response.gate = held;
+        } else if (held && heldFrom >= 0) {
+            response.stallAfterBytes = heldFrom - first;
+            response.resume = held;
+        }
         response.body = bytes.mid(first, last - first + 1);
         response.headers.append(
             {QByteArray("Content-Range"), "bytes " + QByteArray::number(first) + '-' +

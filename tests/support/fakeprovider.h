@@ -91,8 +91,12 @@ public:
     // Serves `account` under `base` ("/panel" gives /panel/player_api.php, /panel/get.php …).
     void serveAccount(FakeAccount account, const QString &base = QString());
     // Serves `bytes` at `path` with byte ranges ("Range: bytes=a-b"), as media servers do.
+    // The bytes from `heldFrom` on are sent only once `held` opens, as by a server slow to
+    // find a far part of the file: a whole-file answer stalls there, and ranges that start
+    // there or later wait.
     void serveMedia(const QString &path, QByteArray bytes,
-                    const QByteArray &contentType = "video/mp2t");
+                    const QByteArray &contentType = "video/mp2t", qint64 heldFrom = -1,
+                    std::shared_ptr<Gate> held = {});
     // The address of the server without a trailing "/", such as http://127.0.0.1:4242.
     [[nodiscard]] QString base() const;
     [[nodiscard]] QUrl url(const QString &pathAndQuery = QStringLiteral("/")) const;

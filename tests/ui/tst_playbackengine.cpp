@@ -276,6 +276,25 @@ private Q_SLOTS:
         QCOMPARE(screen->failure(), QString());
     }
 
+    // A seek the server is slow to answer shows the spinner until the data comes.
+    void aSeekWaitingForDataShowsTheSpinner() {
+        Fixture f;
+        const QByteArray media = test::TestMedia::movie(60, test::TestMedia::Container::Matroska);
+        const auto held = std::make_shared<test::Gate>();
+        f.server.serveMedia(QStringLiteral("/far.mkv"), media, "video/x-matroska", media.size() / 2,
+                            held);
+        auto screen = f.open(test::mediaItem(QStringLiteral("Far"), f.server.base() + "/far.mkv",
+                                             ContentKind::movie));
+        QVERIFY(started(*screen));
+        QVERIFY(QTest::qWaitFor([&] { return screen->playing() && !screen->busy(); }, 10000));
+        screen->seekTo(50);
+        QVERIFY(QTest::qWaitFor([&] { return screen->busy(); }, 5000));
+        held->open();
+        QVERIFY(QTest::qWaitFor([&] { return !screen->busy(); }, 10000));
+        QVERIFY(at(*screen, 50) || screen->position() >= 50 * second);
+        QCOMPARE(screen->failure(), QString());
+    }
+
     void anEngineErrorThatIsNoFailureRaisesNothing() {
         // A sound output that cannot open: the engine logs an error, then plays without sound.
         Fixture f;
