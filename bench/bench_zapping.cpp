@@ -7,7 +7,6 @@
 // resident memory after 10 and after 200 steps.
 
 #include "fakeprovider.h"
-#include "finish.h"
 #include "player/mediaengine.h"
 #include "player/mpvplayer.h"
 #include "testmedia.h"

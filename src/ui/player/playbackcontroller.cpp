@@ -178,8 +178,7 @@ void PlaybackController::onDuration(qint64 length) {
 void PlaybackController::fail(const QString &failure) {
     if (m_closed || !m_failure.isEmpty()) return;
     m_failure = failure;
-    m_stall.stop();
-    Q_EMIT changed();
+    Q_EMIT changed(); // no longer busy: the stall timer stops
 }
 
 void PlaybackController::onEnd() {
