@@ -1,6 +1,7 @@
 #include "mpvplayer.h"
 
 #include <QMetaObject>
+#include <QThreadPool>
 #include <cmath>
 #include <mpv/client.h>
 
@@ -73,8 +74,15 @@ MediaTracks tracksOf(const mpv_node &list) {
     return tracks;
 }
 
-void setOption(mpv_handle *engine, const char *name, const QString &value) {
-    mpv_set_option_string(engine, name, value.toUtf8().constData());
+bool setOption(mpv_handle *engine, const char *name, const QString &value) {
+    return mpv_set_option_string(engine, name, value.toUtf8().constData()) >= 0;
+}
+
+// Where engines end: an engine waits for its playback threads to wind down, which must not
+// hold up the interface or the renderer. The threads finish their work before the program ends.
+QThreadPool &endingEngines() {
+    static QThreadPool pool;
+    return pool;
 }
 
 } // namespace
@@ -118,7 +126,9 @@ MpvPlayer::MpvPlayer(const Options &options, QObject *parent)
     , m_waitForRenderer(options.videoOutput == QLatin1String("libmpv")) {
     mpv_handle *engine = mpv_create();
     if (!engine) throw PlayerError("The media engine could not start.");
-    m_engine = EngineHandle(engine, [](mpv_handle *handle) { mpv_terminate_destroy(handle); });
+    m_engine = EngineHandle(engine, [](mpv_handle *handle) {
+        endingEngines().start([handle] { mpv_terminate_destroy(handle); });
+    });
 
     // The engine reads no configuration of the user's, fetches nothing on its own and draws
     // into the player's window only.
@@ -129,8 +139,9 @@ MpvPlayer::MpvPlayer(const Options &options, QObject *parent)
     setOption(engine, "input-default-bindings", QStringLiteral("no"));
     setOption(engine, "input-vo-keyboard", QStringLiteral("no"));
     setOption(engine, "osc", QStringLiteral("no"));
-    setOption(engine, "vo", options.videoOutput);
-    if (!options.audioOutput.isEmpty()) setOption(engine, "ao", options.audioOutput);
+    if (!setOption(engine, "vo", options.videoOutput) ||
+        (!options.audioOutput.isEmpty() && !setOption(engine, "ao", options.audioOutput)))
+        throw PlayerError("The media engine refused the outputs.");
     // A machine without a sound device still shows the picture; that is no playback failure.
     setOption(engine, "audio-fallback-to-null", QStringLiteral("yes"));
     setOption(engine, "gpu-hwdec-interop", QStringLiteral("no"));
@@ -189,10 +200,25 @@ MpvPlayer::~MpvPlayer() {
 }
 
 void MpvPlayer::rendererReady() {
-    m_rendererReady = true;
+    m_renderer = Renderer::ready;
+    resumeHeldLoads();
+}
+
+void MpvPlayer::rendererFailed() {
+    if (m_renderer == Renderer::ready) return;
+    m_renderer = Renderer::failed;
+    resumeHeldLoads();
+}
+
+void MpvPlayer::resumeHeldLoads() {
     auto held = std::exchange(m_heldLoads, {});
     for (std::coroutine_handle<> load : held)
         load.resume();
+}
+
+void MpvPlayer::setPixelRatio(double ratio) {
+    if (!m_engine || !(ratio > 0)) return;
+    mpv_set_property_async(m_engine.get(), 0, "sub-scale", MPV_FORMAT_DOUBLE, &ratio);
 }
 
 qint64 MpvPlayer::microseconds(double seconds) {
@@ -213,10 +239,12 @@ QCoro::Task<> MpvPlayer::open(QString url, MediaHeaders headers) {
     // From here on, what the engine reports of the media loaded before is no longer news.
     m_requested = -1;
     const quint64 load = ++m_loads;
-    if (m_waitForRenderer && !m_rendererReady) {
+    if (m_waitForRenderer && m_renderer == Renderer::waiting) {
         RendererWait wait{&m_heldLoads};
         co_await wait;
     }
+    if (m_engine && m_waitForRenderer && m_renderer != Renderer::ready)
+        throw RendererError("The video output cannot draw.");
     QByteArrayList entries;
     for (const auto &[name, value] : headers)
         entries.append(headerEntry(name, value));
@@ -300,13 +328,16 @@ QCoro::Task<> MpvPlayer::setSubtitleTrack(QString id) {
 void MpvPlayer::dispose() {
     if (!m_engine) return;
     mpv_set_wakeup_callback(m_engine.get(), nullptr, nullptr);
-    // The engine goes once the video output lets go of it too.
+    // Sound and downloads end now, though the engine itself goes only once the video output
+    // lets go of it too.
+    const char *stop[] = {"stop", nullptr};
+    mpv_command_async(m_engine.get(), 0, stop);
     const EngineHandle engine = std::exchange(m_engine, nullptr);
     // Requests still waiting fail; loads held for the renderer find the player ended.
     auto waiting = std::exchange(m_waiting, {});
     for (auto &[id, reply] : waiting)
         reply->finish(MPV_ERROR_UNINITIALIZED);
-    rendererReady();
+    resumeHeldLoads();
 }
 
 void MpvPlayer::drain() {

@@ -24,8 +24,14 @@ public:
     using std::runtime_error::runtime_error;
 };
 
+// The video output could not draw, so nothing was loaded.
+class RendererError : public PlayerError {
+public:
+    using PlayerError::PlayerError;
+};
+
 // The engine, shared by the player and the video output that draws its pictures; it ends when
-// the last of them lets go.
+// the last of them lets go, on a thread of its own, since an engine takes its time to end.
 using EngineHandle = std::shared_ptr<mpv_handle>;
 
 // The one owner of a libmpv player. The engine's events are drained on the interface thread;
@@ -42,12 +48,18 @@ public:
         QString audioOutput;
     };
 
+    // Fails with PlayerError when the engine cannot start, or refuses an output of `options`.
     explicit MpvPlayer(const Options &options, QObject *parent = nullptr);
     ~MpvPlayer() override;
 
     [[nodiscard]] EngineHandle engine() const { return m_engine; }
     // The video output has its renderer: loads held until now go ahead.
     void rendererReady();
+    // The video output cannot draw (or did not get ready in time): loads held until now fail
+    // with RendererError, and so do later ones until the renderer is ready after all.
+    void rendererFailed();
+    // Subtitles keep their size in logical pixels on a display of this many pixels per point.
+    void setPixelRatio(double ratio);
 
     // Replaces whatever is loaded with `url`, sending `headers` with every request for it, and
     // plays it, even after a pause. Ends once the load is under way; a media that cannot play
@@ -71,7 +83,8 @@ public:
     [[nodiscard]] bool ended() const { return m_ended; }
     [[nodiscard]] const MediaTracks &tracks() const { return m_tracks; }
 
-    // Ends the engine's reports and lets go of the engine; requests still waiting fail.
+    // Stops what plays at once, ends the engine's reports and lets go of the engine; requests
+    // still waiting fail.
     void dispose();
 
     // The whole-microsecond duration of `seconds`.
@@ -99,13 +112,16 @@ private:
     void setPlaying(bool playing);
     void setBuffering(bool buffering);
     void finishReply(quint64 id, int status);
+    void resumeHeldLoads();
     [[nodiscard]] bool current() const { return m_requested >= 0 && m_started == m_requested; }
     // Sends a request and waits for the engine's reply; fails with PlayerError.
     QCoro::Task<> request(std::function<int(mpv_handle *, quint64)> send);
 
+    enum class Renderer { waiting, ready, failed };
+
     EngineHandle m_engine;
     bool m_waitForRenderer = false;
-    bool m_rendererReady = false;
+    Renderer m_renderer = Renderer::waiting;
     bool m_fileLoaded = false;
     // The engine's playlist entries: the one of the last load asked for (-1 while its request
     // is on its way, and after a stop) and the one the engine started last. Reports are the

@@ -70,6 +70,65 @@ private Q_SLOTS:
                                 10000));
     }
 
+    // A video output that cannot draw fails the loads held for it and the ones after, until
+    // it is ready after all.
+    void aVideoOutputThatCannotDrawFailsTheLoads() {
+        Fixture f;
+        MpvPlayer player({QStringLiteral("libmpv"), QStringLiteral("null")});
+        const QString url = f.server.base() + "/movie.mkv";
+        QCoro::Task<> held = player.open(url, {});
+        player.rendererFailed();
+        const QString cannotDraw = QStringLiteral("The video output cannot draw.");
+        QCOMPARE(test::finish(std::move(held)).error, cannotDraw);
+        QCOMPARE(test::finish(player.open(url, {})).error, cannotDraw);
+        QCOMPARE(f.requestsFor(QStringLiteral("/movie.mkv")), 0);
+        player.rendererReady();
+        player.rendererFailed(); // news that came too late
+        QCOMPARE(test::finish(player.open(url, {})).error, QString());
+        QVERIFY(QTest::qWaitFor([&] { return f.requestsFor(QStringLiteral("/movie.mkv")) > 0; },
+                                10000));
+    }
+
+    // A screen whose video output never gets ready to draw ends in the failure panel, from
+    // which Retry tries again.
+    void aVideoOutputThatNeverDrawsEndsInThePanel() {
+        Fixture f;
+        PlaybackController screen(
+            {&f.app, f.movie(), {f.movie()}, true, 300ms},
+            {QStringLiteral("libmpv"), QStringLiteral("null")},
+            std::make_unique<test::FakeFullScreen>(&f.windowFullScreen, &f.fullScreenChanges));
+        const QString notice =
+            QStringLiteral("This stream could not play. Try again or choose another channel.");
+        QVERIFY(QTest::qWaitFor([&] { return screen.failure() == notice; }, 10000));
+        QVERIFY(!screen.opening());
+        QVERIFY(!screen.busy());
+        QStringList failures;
+        connect(&screen, &PlaybackController::changed, this,
+                [&] { failures.append(screen.failure()); });
+        screen.retry();
+        QVERIFY(QTest::qWaitFor([&] { return !screen.opening(); }, 10000));
+        QCOMPARE(screen.failure(), notice);
+        QVERIFY(failures.contains(QString()));
+        QCOMPARE(f.requestsFor(QStringLiteral("/movie.mkv")), 0);
+    }
+
+    // Closing the screen ends sound and downloads at once, though the video output may hold
+    // on to the engine a while longer.
+    void closingStopsTheEngineAtOnce() {
+        Fixture f;
+        auto screen = f.open(f.channel(QStringLiteral("one")));
+        QVERIFY(QTest::qWaitFor([&] { return screen->playing(); }, 10000));
+        const EngineHandle heldByTheOutput = screen->player()->engine();
+        screen->close();
+        const auto idle = [&] {
+            char *value = mpv_get_property_string(heldByTheOutput.get(), "idle-active");
+            const bool yes = qstrcmp(value, "yes") == 0;
+            mpv_free(value);
+            return yes;
+        };
+        QVERIFY(QTest::qWaitFor(idle, 5000));
+    }
+
     void anEngineErrorStaysUntilTheNextOpen() {
         Fixture f;
         const MediaItem missing = test::mediaItem(

@@ -312,6 +312,34 @@ private Q_SLOTS:
         QTRY_VERIFY(ended);
     }
 
+    // A player that cannot start says so over the page that asked for it, which stays.
+    void aPlayerThatCannotStartIsANotice() {
+        Host host;
+        Shown s(host);
+        QVERIFY(s.window);
+        // An output the engine refuses.
+        s.root->setPlayerOptions({QStringLiteral("null"), QStringLiteral("@@@")});
+        bool opened = false;
+        connect(s.root.get(), &JelRoot::playbackOpened, this, [&opened] { opened = true; });
+        const MediaItem film =
+            test::mediaItem(QStringLiteral("Film"), QStringLiteral("http://127.0.0.1:9/film.mkv"),
+                            ContentKind::movie);
+        bool ended = false;
+        markEnd(s.root->play(film, {film}, true), &ended);
+        QVERIFY(ended);
+        QVERIFY(!opened);
+        const QString notice = QStringLiteral("Could not start the player.");
+        QCOMPARE(s.root->notice(), notice);
+        auto *shown = s.window->findChild<QQuickItem *>(QStringLiteral("rootNotice"));
+        QVERIFY(shown);
+        QTRY_VERIFY(shown->isVisible());
+        QCOMPARE(shown->property("text").toString(), notice);
+        QCOMPARE(s.window->findChild<QQuickItem *>(QStringLiteral("pages"))->property("depth"),
+                 QVariant(1));
+        // It goes by itself.
+        QTRY_COMPARE_WITH_TIMEOUT(s.root->notice(), QString(), 10000);
+    }
+
     // Ctrl+Q closes the window.
     void controlQCloses() {
         Host host;

@@ -15,6 +15,8 @@ FocusScope {
     // What plays items full-window; nothing plays without it.
     property var host: null
     readonly property alias shell: shell
+    // The room notices leave at the bottom for the bottom bar.
+    readonly property real noticeInset: bottomBar.visible ? bottomBar.height : 0
     // The navigation drawer of the narrow layouts; null in the wide ones.
     readonly property var drawer: drawerLoader.item ? drawerLoader.item.menu : null
 
@@ -191,7 +193,7 @@ FocusScope {
 
     Notice {
         anchors { horizontalCenter: parent.horizontalCenter; bottom: parent.bottom }
-        anchors.bottomMargin: (bottomBar.visible ? bottomBar.height : 0) + 24
+        anchors.bottomMargin: screen.noticeInset + 24
         text: shell.notice
     }
 }

@@ -43,7 +43,13 @@ PlaybackController::PlaybackController(Opening opening, MpvPlayer::Options engin
     , m_current(std::move(opening.item)) {
     m_stall.setSingleShot(true);
     m_stall.setInterval(opening.stallLimit);
-    connect(&m_stall, &QTimer::timeout, this, [this] { fail(cannotPlay); });
+    connect(&m_stall, &QTimer::timeout, this, [this] {
+        // An open still under way waits for a video output that never got ready to draw.
+        if (m_opening)
+            m_player->rendererFailed();
+        else
+            fail(cannotPlay);
+    });
     if (auto *application = qobject_cast<QGuiApplication *>(QCoreApplication::instance()))
         connect(application, &QGuiApplication::applicationStateChanged, this,
                 &PlaybackController::applicationStateChanged);
@@ -107,6 +113,7 @@ QCoro::Task<> PlaybackController::open(MediaItem target) {
     QPointer<PlaybackController> self(this);
     m_opening = true;
     Q_EMIT changed();
+    QString failure;
     QCoro::Task<> leaving = save();
     co_await std::move(leaving);
     if (!self || m_closed) co_return;
@@ -131,13 +138,14 @@ QCoro::Task<> PlaybackController::open(MediaItem target) {
 
         QCoro::Task<> loading = m_player->open(target.url(), target.headers());
         co_await std::move(loading);
+    } catch (const RendererError &) {
+        // The stream is not to blame: the picture cannot be drawn.
+        failure = cannotPlay;
     } catch (...) {
-        if (self && !m_closed) {
-            m_failure = cannotOpen;
-            Q_EMIT changed();
-        }
+        failure = cannotOpen;
     }
     if (!self || m_closed) co_return;
+    if (!failure.isEmpty()) m_failure = failure;
     m_opening = false;
     Q_EMIT changed();
 }

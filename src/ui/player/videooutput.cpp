@@ -56,6 +56,7 @@ private:
                                      {MPV_RENDER_PARAM_INVALID, nullptr}};
         if (mpv_render_context_create(&m_context, m_engine.get(), params) < 0) {
             m_context = nullptr;
+            tellPlayer(&MpvPlayer::rendererFailed);
             return;
         }
         mpv_render_context_set_update_callback(
@@ -69,10 +70,15 @@ private:
                                               Qt::QueuedConnection);
             },
             m_frames.get());
+        tellPlayer(&MpvPlayer::rendererReady);
+    }
+
+    // Runs `news` on the player, on the player's thread.
+    void tellPlayer(void (MpvPlayer::*news)()) {
         QMetaObject::invokeMethod(
             QCoreApplication::instance(),
-            [player = m_player] {
-                if (player) player->rendererReady();
+            [player = m_player, news] {
+                if (player) (player->*news)();
             },
             Qt::QueuedConnection);
     }
@@ -101,8 +107,18 @@ void VideoOutput::setPlayer(MpvPlayer *player) {
     if (m_player) disconnect(m_player, nullptr, this, nullptr);
     m_player = player;
     if (m_player) connect(m_player, &MpvPlayer::playingChanged, m_awake, &KeepAwake::setActive);
+    followPixelRatio();
     Q_EMIT playerChanged();
     update();
+}
+
+void VideoOutput::itemChange(ItemChange change, const ItemChangeData &value) {
+    QQuickFramebufferObject::itemChange(change, value);
+    if (change == ItemSceneChange || change == ItemDevicePixelRatioHasChanged) followPixelRatio();
+}
+
+void VideoOutput::followPixelRatio() {
+    if (m_player && window()) m_player->setPixelRatio(window()->effectiveDevicePixelRatio());
 }
 
 QQuickFramebufferObject::Renderer *VideoOutput::createRenderer() const {

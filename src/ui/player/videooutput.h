@@ -20,7 +20,8 @@ struct FrameRelay {
 
 // Draws a player's pictures and subtitles. Its renderer creates the engine's render context on
 // the render thread and frees it there, holding the engine until then; the player's first load
-// waits until the context exists. The display stays awake while the player plays.
+// waits until the context exists, and fails when it cannot be made. The display stays awake
+// while the player plays.
 class VideoOutput : public QQuickFramebufferObject {
     Q_OBJECT
     QML_ELEMENT
@@ -35,10 +36,16 @@ public:
 
     [[nodiscard]] Renderer *createRenderer() const override;
 
+protected:
+    void itemChange(ItemChange change, const ItemChangeData &value) override;
+
 Q_SIGNALS:
     void playerChanged();
 
 private:
+    // Subtitles keep their size on the window's display.
+    void followPixelRatio();
+
     QPointer<MpvPlayer> m_player;
     KeepAwake *m_awake;
     std::shared_ptr<FrameRelay> m_frames = std::make_shared<FrameRelay>();

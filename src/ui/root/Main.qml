@@ -2,6 +2,7 @@ import QtQuick
 import QtQuick.Controls
 import QtQuick.Window
 import JelPlayer.Theme
+import JelPlayer.Components
 import JelPlayer.Home
 import JelPlayer.Playback
 import JelPlayer.Details
@@ -56,6 +57,15 @@ Window {
             if (back && back.visible) back.forceActiveFocus(Qt.TabFocusReason)
             else currentItem.forceActiveFocus()
         }
+    }
+
+    // The root's own notices, over whatever page shows.
+    Notice {
+        objectName: "rootNotice"
+        anchors { horizontalCenter: parent.horizontalCenter; bottom: parent.bottom }
+        anchors.bottomMargin: (pages.currentItem && pages.currentItem.noticeInset
+                               ? pages.currentItem.noticeInset : 0) + 24
+        text: window.root.notice
     }
 
     Component {

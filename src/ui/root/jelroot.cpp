@@ -18,6 +18,9 @@ JelRoot::JelRoot(AppState::Stores stores, std::unique_ptr<DeviceChannel> device,
     connect(m_state->appearance(), &AppearanceController::changed, this, &JelRoot::updateTheme);
     connect(&m_system, &SystemColorScheme::darkChanged, this, &JelRoot::updateTheme);
     updateTheme();
+    m_noticeTimer.setSingleShot(true);
+    m_noticeTimer.setInterval(std::chrono::seconds(4));
+    connect(&m_noticeTimer, &QTimer::timeout, this, [this] { toast({}); });
 }
 
 JelRoot::~JelRoot() {
@@ -89,11 +92,18 @@ QCoro::Task<> JelRoot::play(MediaItem item, QList<MediaItem> lineup, bool resume
         controller = new PlaybackController({m_state, std::move(item), std::move(lineup), resume},
                                             m_playerOptions, windowFullScreen(m_window), this);
     } catch (const PlayerError &) {
-        co_return; // the engine could not start a player
+        toast(QStringLiteral("Could not start the player."));
+        co_return;
     }
     Q_EMIT playbackOpened(controller);
     if (controller->closed()) co_return;
     co_await qCoro(controller, &PlaybackController::ended);
+}
+
+void JelRoot::toast(const QString &message) {
+    m_notice = message;
+    if (!message.isEmpty()) m_noticeTimer.start();
+    Q_EMIT noticeChanged();
 }
 
 QCoro::Task<> JelRoot::showMovie(MediaItem movie) {

@@ -12,6 +12,7 @@
 #include <QObject>
 #include <QPointer>
 #include <QQuickWindow>
+#include <QTimer>
 #include <QtQml/qqmlregistration.h>
 #include <memory>
 
@@ -27,6 +28,7 @@ class JelRoot : public PageHost {
     QML_UNCREATABLE("The player creates its root at start.")
     Q_PROPERTY(jel::AppState *appState READ appState CONSTANT)
     Q_PROPERTY(bool darkTheme READ darkTheme NOTIFY darkThemeChanged)
+    Q_PROPERTY(QString notice READ notice NOTIFY noticeChanged)
 
 public:
     JelRoot(AppState::Stores stores, std::unique_ptr<DeviceChannel> device,
@@ -36,6 +38,8 @@ public:
     [[nodiscard]] AppState *appState() const { return m_state; }
     // The dark theme is in force: chosen, or chosen to follow a system that is dark.
     [[nodiscard]] bool darkTheme() const { return m_darkTheme; }
+    // A transient notice over every page, gone after a few seconds; "" when none shows.
+    [[nodiscard]] QString notice() const { return m_notice; }
 
     // Restores the state and loads the active playlist, then switches the TV layout on when
     // the host says it is a television. Never fails.
@@ -49,7 +53,8 @@ public:
     void setPlayerOptions(MpvPlayer::Options options) { m_playerOptions = std::move(options); }
 
     // Shows the playback screen over the current one, playing `item` and stepping through
-    // `lineup`; ends when the screen has closed. Never fails.
+    // `lineup`; ends when the screen has closed. A player that cannot start is a notice. Never
+    // fails.
     QCoro::Task<> play(MediaItem item, QList<MediaItem> lineup, bool resume) override;
     // Shows a movie's details page, or a series' episodes, over the current screen; ends when
     // the page has closed.
@@ -62,6 +67,7 @@ public:
 
 Q_SIGNALS:
     void darkThemeChanged();
+    void noticeChanged();
     // The page for `controller` goes on top of the current one.
     void playbackOpened(jel::PlaybackController *controller);
     // The page goes on top of the current one; it asks to come off with `closeRequested`.
@@ -70,6 +76,7 @@ Q_SIGNALS:
 
 private:
     void updateTheme();
+    void toast(const QString &message);
     // Waits for `page`, just shown, to close, and lets it go then.
     static QCoro::Task<> untilClosed(FullPage *page);
 
@@ -80,6 +87,8 @@ private:
     bool m_removed = false;
     QPointer<QQuickWindow> m_window;
     MpvPlayer::Options m_playerOptions;
+    QString m_notice;
+    QTimer m_noticeTimer;
 };
 
 // Builds the root window in `engine` around `root` and brings it up. Returns the window, owned
