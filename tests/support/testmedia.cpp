@@ -1,5 +1,6 @@
 #include "testmedia.h"
 
+#include <QDir>
 #include <QFile>
 #include <QMap>
 #include <QMutex>
@@ -60,6 +61,7 @@ struct Cache {
     QMutex mutex;
     QTemporaryDir folder;
     QMap<std::pair<QString, int>, QByteArray> clips;
+    QMap<int, QList<QByteArray>> segments;
 };
 
 Cache &cache() {
@@ -80,6 +82,14 @@ QByteArray clip(const QString &name, int seconds, Make make) {
     const QByteArray bytes = run(make(c.folder.path()), path);
     if (!bytes.isEmpty()) c.clips.insert(key, bytes);
     return bytes;
+}
+
+// The channel's picture and sound, `seconds` long, as ffmpeg arguments before the output's.
+QStringList channelSource(int seconds) {
+    QStringList arguments{"-f", "lavfi", "-i", "testsrc2=size=160x90:rate=5"};
+    arguments += {"-f", "lavfi", "-i", tone(440), "-map", "0:v", "-map", "1:a"};
+    arguments += {"-t", QString::number(seconds)};
+    return arguments + videoCodec() + videoOptions + audioOptions;
 }
 
 } // namespace
@@ -110,11 +120,35 @@ QByteArray TestMedia::movie(int seconds, Container container) {
 
 QByteArray TestMedia::channel(int seconds) {
     return clip(QStringLiteral("channel.ts"), seconds, [&](const QString &) {
-        QStringList arguments{"-f", "lavfi", "-i", "testsrc2=size=160x90:rate=5"};
-        arguments += {"-f", "lavfi", "-i", tone(440), "-map", "0:v", "-map", "1:a"};
-        arguments += {"-t", QString::number(seconds)};
-        return arguments + videoCodec() + videoOptions + audioOptions + QStringList{"-f", "mpegts"};
+        return channelSource(seconds) + QStringList{"-f", "mpegts"};
     });
+}
+
+QList<QByteArray> TestMedia::segments(int count) {
+    Cache &c = cache();
+    const QMutexLocker lock(&c.mutex);
+    const auto found = c.segments.constFind(count);
+    if (found != c.segments.cend()) return *found;
+    const QString folder = c.folder.filePath(QStringLiteral("hls-%1").arg(count));
+    QDir().mkpath(folder);
+    // A keyframe a second, so every segment is one second long.
+    const QStringList arguments = channelSource(count) + QStringList{"-f",
+                                                                     "hls",
+                                                                     "-hls_time",
+                                                                     "1",
+                                                                     "-hls_list_size",
+                                                                     "0",
+                                                                     "-hls_segment_filename",
+                                                                     folder + "/%d.ts"};
+    if (run(arguments, folder + QStringLiteral("/index.m3u8")).isEmpty()) return {};
+    QList<QByteArray> segments;
+    for (int i = 0;; ++i) {
+        QFile file(folder + QStringLiteral("/%1.ts").arg(i));
+        if (!file.open(QIODevice::ReadOnly)) break;
+        segments.append(file.readAll());
+    }
+    c.segments.insert(count, segments);
+    return segments;
 }
 
 bool haveFfmpeg() {

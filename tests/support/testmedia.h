@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QList>
 
 namespace jel::test {
 
@@ -18,6 +19,8 @@ struct TestMedia {
     static QByteArray movie(int seconds = 60, Container container = Container::Mp4);
     // MPEG-TS as a live channel sends it: 160x90 moving test pattern and one audio track.
     static QByteArray channel(int seconds = 10);
+    // The channel cut into `count` one-second MPEG-TS segments, as HLS serves it.
+    static QList<QByteArray> segments(int count);
 };
 
 // True when ffmpeg and ffprobe are on PATH; tests QSKIP otherwise (scripts/setup installs

@@ -1,3 +1,4 @@
+#include "hlschannel.h"
 #include "playbackfixture.h"
 
 #include <QTemporaryDir>
@@ -238,6 +239,50 @@ private Q_SLOTS:
         screen->retry();
         QVERIFY(QTest::qWaitFor([&] { return !screen->opening() && screen->playing(); }, 10000));
         QVERIFY(QTest::qWaitFor([&] { return screen->position() >= 2 * second; }, 10000));
+        QCOMPARE(screen->failure(), QString());
+    }
+
+    // An HLS programme plays with its length and seeks.
+    void anHlsProgrammePlaysWithItsLength() {
+        Fixture f;
+        const test::HlsChannel hls(f.server, QStringLiteral("/hls"), test::TestMedia::segments(12));
+        auto screen = f.open(
+            test::mediaItem(QStringLiteral("Programme"), hls.programme(), ContentKind::movie));
+        QVERIFY(started(*screen));
+        QCOMPARE(screen->lengthSeconds(), 12);
+        QVERIFY(screen->seekable());
+        screen->seekTo(8);
+        QVERIFY(QTest::qWaitFor([&] { return screen->position() >= 8 * second; }, 10000));
+        QVERIFY(screen->playing());
+        QCOMPARE(screen->failure(), QString());
+    }
+
+    // A live HLS channel plays on as its playlist moves on; once the playlist stops updating,
+    // the picture runs out and the failure panel shows, and Retry plays once it moves again.
+    void aLiveHlsPlaylistThatStopsUpdatingIsReported() {
+        Fixture f;
+        // Longer than the start of a live channel, which waits for segments that are not out yet.
+        f.stallLimit = 4s;
+        test::HlsChannel hls(f.server, QStringLiteral("/hls"), test::TestMedia::segments(40));
+        auto screen =
+            f.open(test::mediaItem(QStringLiteral("Live"), hls.live(), ContentKind::live));
+        // Segment 5 is in no playlist of the first three seconds.
+        QVERIFY(
+            QTest::qWaitFor([&] { return f.requestsFor(QStringLiteral("/hls/5.ts")) > 0; }, 15000));
+        QVERIFY(screen->playing());
+        QCOMPARE(screen->failure(), QString());
+
+        hls.freeze(true);
+        const QString notice =
+            QStringLiteral("This stream could not play. Try again or choose another channel.");
+        QVERIFY(QTest::qWaitFor([&] { return screen->failure() == notice; }, 20000));
+        QVERIFY(!screen->busy());
+
+        hls.freeze(false);
+        const QString later = QStringLiteral("/hls/%1.ts").arg(hls.liveStart() + 3);
+        screen->retry();
+        QVERIFY(
+            QTest::qWaitFor([&] { return f.requestsFor(later) > 0 && screen->playing(); }, 15000));
         QCOMPARE(screen->failure(), QString());
     }
 
