@@ -257,10 +257,21 @@ void XmlScanner::scan(QByteArrayView document, Handler &handler) {
     Scanner(document, handler).run();
 }
 
+void appendLineEnds(QByteArray &out, QByteArrayView raw) {
+    qsizetype from = 0;
+    for (qsizetype cr = findChar(raw, '\r'); cr >= 0; cr = findChar(raw, '\r', from)) {
+        out.append(raw.sliced(from, cr - from));
+        out += '\n';
+        from = cr + 1;
+        if (from < raw.size() && raw[from] == '\n') ++from;
+    }
+    out.append(raw.sliced(from));
+}
+
 void appendDecoded(QByteArray &out, QByteArrayView raw) {
     qsizetype from = 0;
     for (qsizetype amp = findChar(raw, '&'); amp >= 0; amp = findChar(raw, '&', from)) {
-        out.append(raw.sliced(from, amp - from));
+        appendLineEnds(out, raw.sliced(from, amp - from));
         const Reference ref = readReference(raw.sliced(amp));
         if (ref.length == 0) { // not a reference: keep the ampersand
             out += '&';
@@ -270,7 +281,7 @@ void appendDecoded(QByteArray &out, QByteArrayView raw) {
         appendUtf8(out, ref.character);
         from = amp + ref.length;
     }
-    out.append(raw.sliced(from));
+    appendLineEnds(out, raw.sliced(from));
 }
 
 } // namespace jel

@@ -32,7 +32,10 @@ public:
     static void scan(QByteArrayView document, Handler &handler);
 };
 
-// Appends `raw` (checked by the scanner) with its entity and character references decoded.
+// Appends `raw` with its line ends as XML reads them: CR LF and a lone CR become LF.
+void appendLineEnds(QByteArray &out, QByteArrayView raw);
+// Appends `raw` (checked by the scanner) with its line ends read as XML reads them and its
+// entity and character references decoded; a reference to CR stays CR.
 void appendDecoded(QByteArray &out, QByteArrayView raw);
 
 } // namespace jel

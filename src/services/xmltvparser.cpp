@@ -109,7 +109,7 @@ public:
         if (m_reading.empty()) return;
         // One copy serves every title being read: nested ones are ranges of the same text.
         if (cdata)
-            m_titleText.append(raw);
+            appendLineEnds(m_titleText, raw);
         else
             appendDecoded(m_titleText, raw);
     }
@@ -150,7 +150,7 @@ private:
     }
 
     QByteArrayView decoded(QByteArrayView raw) {
-        if (findChar(raw, '&') < 0) return raw;
+        if (findChar(raw, '&') < 0 && findChar(raw, '\r') < 0) return raw;
         m_scratch.clear();
         appendDecoded(m_scratch, raw);
         return m_scratch;

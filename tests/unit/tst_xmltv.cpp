@@ -137,6 +137,11 @@ private Q_SLOTS:
         QTest::newRow("white space kept")
             << guide(programme(t0, t1, "c", "<title>\n  x  \n</title>"))
             << QStringList{line("c", "\n  x  \n", s0, s1)};
+        QTest::newRow("line ends read as XML reads them")
+            << guide(programme(t0, t1, "a\r\nb\rc",
+                               "<title>1\r\n2\r3\r\r\n4&amp;\r\n5&#13;\n6<![CDATA[\r\n7\r]]>"
+                               "</title>"))
+            << QStringList{line("a\nb\nc", "1\n2\n3\n\n4&\n5\r\n6\n7\n", s0, s1)};
         QTest::newRow("first title only")
             << guide(programme(t0, t1, "c",
                                "<title lang=\"en\">Hello</title><title lang=\"de\">Hallo</title>"))
