@@ -10,6 +10,7 @@
 
 #include <QCoroFuture>
 #include <QCoroSignal>
+#include <QHostInfo>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QTimer>
@@ -57,12 +58,45 @@ Refusal statusRefusal(int status) {
 
 } // namespace
 
+int ProviderService::lookUpHost(const QString &host, QObject *context,
+                                std::function<void()> found) {
+    return QHostInfo::lookupHost(host, context,
+                                 [found = std::move(found)](const QHostInfo &) { found(); });
+}
+
 QCoro::Task<QByteArray> ProviderService::_get(QUrl address, bool guide, bool metadata) const {
     const DownloadKind kind =
         metadata ? DownloadKind{QStringLiteral("Movie information"), maxMovieInformationBytes,
                                 movieInformationTimeout}
         : guide  ? DownloadKind{QStringLiteral("Programme guide"), maxGuideBytes, guideTimeout}
                  : DownloadKind{QStringLiteral("Playlist"), maxPlaylistBytes, playlistTimeout};
+
+    // The connection time-out runs from the start until the request is out, over finding the
+    // host (which the client would otherwise do without a bound) and connecting. A redirect to
+    // another server gets the time-out again. Nothing of the service is used after the first
+    // wait: its owner may be gone by then.
+    QTimer connecting;
+    connecting.setSingleShot(true);
+    connecting.setInterval(connectTimeout);
+    // Settled once: by the name found, or by the time-out.
+    const auto lookup = std::make_shared<QPromise<bool>>();
+    lookup->start();
+    const auto settle = [lookup](bool found) {
+        if (lookup->future().isFinished()) return;
+        lookup->addResult(found);
+        lookup->finish();
+    };
+    const QMetaObject::Connection lookupTimeout =
+        QObject::connect(&connecting, &QTimer::timeout, &connecting, [settle] { settle(false); });
+    connecting.start();
+    const int lookupId = lookUp(address.host(), &connecting, [settle] { settle(true); });
+    const QFuture<bool> found = lookup->future();
+    co_await found;
+    QObject::disconnect(lookupTimeout);
+    if (!found.result()) {
+        QHostInfo::abortHostLookup(lookupId);
+        throw failure(Refusal::none, kind);
+    }
 
     // A client of its own, gone with this download along with any connection it holds.
     QNetworkAccessManager client;
@@ -82,13 +116,9 @@ QCoro::Task<QByteArray> ProviderService::_get(QUrl address, bool guide, bool met
             Qt::QueuedConnection);
     };
 
-    // The connection time-out runs from the first connection attempt until the request is out.
-    // Nothing of the service is used after the first wait: its owner may be gone by then.
-    QTimer connecting;
-    connecting.setSingleShot(true);
-    connecting.setInterval(connectTimeout);
-    QObject::connect(reply, &QNetworkReply::socketStartedConnecting, &connecting,
-                     qOverload<>(&QTimer::start));
+    QObject::connect(reply, &QNetworkReply::socketStartedConnecting, &connecting, [&connecting] {
+        if (!connecting.isActive()) connecting.start();
+    });
     QObject::connect(reply, &QNetworkReply::requestSent, &connecting, &QTimer::stop);
     QObject::connect(&connecting, &QTimer::timeout, reply, &QNetworkReply::abort);
 
@@ -100,12 +130,8 @@ QCoro::Task<QByteArray> ProviderService::_get(QUrl address, bool guide, bool met
         const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
         if (status >= 300 && status < 400) return; // a redirect the client follows
         if (const Refusal why = statusRefusal(status); why != Refusal::none) {
-            // The body of a refused answer is not read. Error statuses end the reply by
-            // themselves (aborting them as well upsets the client); others are abandoned.
-            if (status >= 400)
-                refusal = why;
-            else
-                refuse(why);
+            // The body of a refused answer is not read: the reply is abandoned at once.
+            refuse(why);
             return;
         }
         const QVariant length = reply->header(QNetworkRequest::ContentLengthHeader);

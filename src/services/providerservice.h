@@ -10,10 +10,12 @@
 #include <QCoroTask>
 #include <QFuture>
 #include <QList>
+#include <QObject>
 #include <QPromise>
 #include <QString>
 #include <QUrl>
 #include <chrono>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <utility>
@@ -38,12 +40,20 @@ public:
     QList<CachedDetails> detailsCache;
     qint64 maxMovieInformationBytes = qint64(4) << 20;
 
-    // Time allowed to establish a connection, and for a whole transfer of each kind. Fields so
-    // tests can shrink them.
+    // Time allowed to find the host and establish a connection, and for a whole transfer of
+    // each kind. Fields so tests can shrink them.
     std::chrono::milliseconds connectTimeout{15'000};
     std::chrono::milliseconds playlistTimeout{300'000};
     std::chrono::milliseconds guideTimeout{120'000};
     std::chrono::milliseconds movieInformationTimeout{20'000};
+
+    // Starts finding the addresses of `host` before a download connects to it; `found` runs on
+    // the thread of `context`, unless that is gone, when the name is found or cannot be.
+    // Returns the lookup's id for QHostInfo::abortHostLookup. Tests replace it.
+    using HostLookup =
+        std::function<int(const QString &host, QObject *context, std::function<void()> found)>;
+    HostLookup lookUp = lookUpHost;
+    static int lookUpHost(const QString &host, QObject *context, std::function<void()> found);
 
     // Downloads `address` (already checked with networkUri) and yields its body decoded as
     // UTF-8 text (decodeText). `metadata` wins over `guide`.

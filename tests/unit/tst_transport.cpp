@@ -155,6 +155,74 @@ private Q_SLOTS:
         QCOMPARE(get(service, provider.url(QStringLiteral("/x")), guide, metadata).error, message);
     }
 
+    // The body of a refused answer is not read: the failure comes while the server still holds
+    // back the rest of a body that may be huge.
+    void refusedAnswersAreNotDownloaded_data() {
+        QTest::addColumn<int>("status");
+        QTest::addColumn<qint64>("declared");
+        QTest::addColumn<QString>("error");
+        QTest::newRow("403, body held back") << 403 << qint64(-1) << rejected;
+        QTest::newRow("403 declaring 1 GB") << 403 << (qint64(1) << 30) << rejected;
+        QTest::newRow("500, body held back") << 500 << qint64(-1) << unavailable;
+        QTest::newRow("404 declaring 1 GB") << 404 << (qint64(1) << 30) << unavailable;
+    }
+    void refusedAnswersAreNotDownloaded() {
+        QFETCH(int, status);
+        QFETCH(qint64, declared);
+        QFETCH(QString, error);
+        FakeProvider provider;
+        const auto rest = std::make_shared<test::Gate>();
+        Response refused = body(QByteArray(64 * 1024, 'x'));
+        refused.status = status;
+        refused.stallAfterBytes = 1024;
+        refused.resume = rest;
+        if (declared > 0) refused.declaredLength = declared;
+        provider.route(QStringLiteral("/list.m3u"), refused);
+        ProviderService service;
+        service.playlistTimeout = 60s;
+        test::Outcome<QByteArray> outcome;
+        bool ended = false;
+        [](QCoro::Task<QByteArray> task, test::Outcome<QByteArray> *outcome,
+           bool *ended) -> QCoro::Task<> {
+            co_await test::detail::capture(std::move(task), outcome);
+            *ended = true;
+        }(service._get(provider.url(QStringLiteral("/list.m3u"))), &outcome, &ended);
+        const bool answeredWhileHeld = QTest::qWaitFor([&] { return ended; }, 20000);
+        // Whatever happened, the download ends before the test does.
+        rest->open();
+        QVERIFY(QTest::qWaitFor([&] { return ended; }, 90000));
+        QVERIFY(answeredWhileHeld);
+        QCOMPARE(outcome.error, error);
+    }
+
+    // Finding the host is bounded by the connection time-out too.
+    void aHostLookupThatNeverEndsIsAConnectionFailure() {
+        FakeProvider provider;
+        provider.route(QStringLiteral("/list.m3u"), body("#EXTM3U\n"));
+        ProviderService service;
+        service.connectTimeout = 300ms;
+        service.playlistTimeout = 60s;
+        int lookups = 0;
+        service.lookUp = [&lookups](const QString &, QObject *, std::function<void()>) {
+            ++lookups;
+            return -1; // and never finds it
+        };
+        QCOMPARE(get(service, provider.url(QStringLiteral("/list.m3u"))).error, noConnection);
+        QCOMPARE(lookups, 1);
+        QCOMPARE(provider.requests().size(), 0);
+    }
+
+    // Names are looked up: the download reaches the loopback server by the name "localhost".
+    void namesAreLookedUp() {
+        FakeProvider provider;
+        provider.route(QStringLiteral("/list.m3u"), body("#EXTM3U\n"));
+        const auto outcome =
+            get(ProviderService(),
+                QUrl(QStringLiteral("http://localhost:%1/list.m3u").arg(provider.url().port())));
+        QCOMPARE(outcome.error, QString());
+        QCOMPARE(outcome.value, QByteArray("#EXTM3U\n"));
+    }
+
     void connectionFailures() {
         ProviderService service;
         service.connectTimeout = 300ms;
