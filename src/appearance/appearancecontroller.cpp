@@ -1,6 +1,7 @@
 #include "appearancecontroller.h"
 
 #include "models/errors.h"
+#include "services/worker.h"
 
 #include <QBuffer>
 #include <QCoroFuture>
@@ -10,7 +11,6 @@
 #include <QImage>
 #include <QImageReader>
 #include <QSaveFile>
-#include <QtConcurrent>
 #include <algorithm>
 #include <chrono>
 #include <limits>
@@ -48,7 +48,7 @@ QByteArray readImageFile(const QString &path) {
 
 enum class PictureCheck { fine, tooManyPixels, unreadable };
 
-// Runs on a worker: a 40-million-pixel decode would stall the interface.
+// A 40-million-pixel decode would stall the interface: runs on a worker.
 PictureCheck checkPicture(const QByteArray &bytes) {
     QBuffer buffer;
     buffer.setData(bytes);
@@ -100,6 +100,33 @@ QString writeCopy(const QString &folder, const QByteArray &bytes) {
     return path;
 }
 
+// Runs on a worker: reads the image at `path`, checks it and copies it into `folder`; returns
+// the copy.
+QString importImage(const QString &path, const QString &folder) {
+    const QByteArray bytes = readImageFile(path);
+    switch (checkPicture(bytes)) {
+    case PictureCheck::tooManyPixels:
+        throw FormatError(tooManyPixels);
+    case PictureCheck::unreadable:
+        throw FormatError(unreadable);
+    case PictureCheck::fine:
+        break;
+    }
+    if (!QDir().mkpath(folder))
+        throw FileError(QStringLiteral("could not create the folder %1").arg(folder).toStdString());
+    return writeCopy(folder, bytes);
+}
+
+// Runs on a worker: removes the imported images in `folder` but `kept`.
+bool removeImagesBut(const QString &folder, const std::optional<QString> &kept) {
+    const QString keptPath = kept ? QFileInfo(*kept).absoluteFilePath() : QString();
+    const QDir images(folder);
+    for (const QFileInfo &file :
+         images.entryInfoList({imagePrefix + u'*'}, QDir::Files | QDir::Hidden))
+        if (file.absoluteFilePath() != keptPath) QFile::remove(file.absoluteFilePath());
+    return true;
+}
+
 } // namespace
 
 AppearanceController::AppearanceController(std::shared_ptr<PreferenceStore> preferences,
@@ -116,11 +143,17 @@ QString AppearanceController::imageFolder(const QString &supportDirectory) {
 QCoro::Task<> AppearanceController::initialize() {
     const QPointer<AppearanceController> self(this);
     PreferencesAppearanceStore store = m_store;
+    const QString folder = imageFolder(m_supportDirectory());
     AppearanceSettings restored;
+    // Once the record has been read, the images it does not name are no one's.
+    bool read = false;
+    std::optional<QString> named;
     try {
         QCoro::Task<std::optional<QVariantMap>> reading = store.read();
         const std::optional<QVariantMap> answer = co_await std::move(reading);
+        read = true;
         if (answer) restored = AppearanceSettings::fromJson(*answer);
+        named = restored.imagePath;
         // The image may have been deleted behind our back. The record is left as stored: the
         // next change writes the repaired one.
         if (restored.background == BackgroundStyle::image &&
@@ -128,9 +161,17 @@ QCoro::Task<> AppearanceController::initialize() {
             restored =
                 restored.copyWith({.background = BackgroundStyle::plain, .clearImage = true});
         }
+    } catch (const FormatError &) {
+        // A record that cannot be understood names no image.
+        restored = AppearanceSettings();
+        read = true;
     } catch (...) {
         // The appearance is never worth failing the start for.
         restored = AppearanceSettings();
+    }
+    if (read) {
+        auto tidying = onWorker([folder, named] { return removeImagesBut(folder, named); });
+        co_await tidying;
     }
     if (!self) co_return;
     m_settings = restored;
@@ -157,18 +198,15 @@ QCoro::Task<> AppearanceController::setDim(double dim) {
 
 QCoro::Task<> AppearanceController::useImage(QString path) {
     const QPointer<AppearanceController> self(this);
-    const QByteArray bytes = readImageFile(path);
-    allowLargestPicture();
-    QFuture<PictureCheck> checking = QtConcurrent::run(checkPicture, bytes);
-    const PictureCheck check = co_await checking;
-    if (check == PictureCheck::tooManyPixels) throw FormatError(tooManyPixels);
-    if (check == PictureCheck::unreadable) throw FormatError(unreadable);
-    if (!self) throw std::runtime_error("the appearance ended before the image was copied");
-
     const QString folder = imageFolder(m_supportDirectory());
-    if (!QDir().mkpath(folder))
-        throw FileError(QStringLiteral("could not create the folder %1").arg(folder).toStdString());
-    const QString copy = writeCopy(folder, bytes);
+    allowLargestPicture();
+    auto importing = onWorker([path, folder] { return importImage(path, folder); });
+    WorkerOutcome<QString> imported = co_await importing;
+    const QString copy = imported.take();
+    if (!self) {
+        QFile::remove(copy);
+        throw std::runtime_error("the appearance ended before the image was shown");
+    }
 
     // Filled in by the update, with the path in force when the change is applied.
     const auto replaced = std::make_shared<std::optional<QString>>();

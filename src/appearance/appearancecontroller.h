@@ -55,7 +55,9 @@ public:
     [[nodiscard]] QString imagePath() const { return m_settings.imagePath.value_or(QString()); }
     [[nodiscard]] double dim() const { return m_settings.dim; }
 
-    // Restores the stored settings; anything unreadable gives the defaults. Never fails.
+    // Restores the stored settings; anything unreadable gives the defaults. Imported images
+    // that the stored record does not name go (after a record that was read but could not be
+    // understood, all of them). Never fails.
     QCoro::Task<> initialize();
 
     // Each change below fails, leaving the settings as they were, when it cannot be saved.
@@ -64,7 +66,8 @@ public:
     QCoro::Task<> setBackground(BackgroundStyle style);
     // Limited to the overlay's range.
     QCoro::Task<> setDim(double dim);
-    // Checks the image at `path`, copies it into the image folder and shows it. Fails with a
+    // Checks the image at `path`, copies it into the image folder and shows it; the reading,
+    // checking and copying run on a worker. Fails with a
     // FormatError carrying the sentence for the user when the image is too big or unreadable,
     // with FileError when a file cannot be read or written, and with the store's failure.
     QCoro::Task<> useImage(QString path);

@@ -1,6 +1,7 @@
 #include "preferencesappearancestore.h"
 
 #include "appearancesettings.h"
+#include "models/errors.h"
 #include "stores/storeerror.h"
 
 #include <QLocale>
@@ -48,7 +49,8 @@ QCoro::Task<std::optional<QVariantMap>> PreferencesAppearanceStore::read() {
     const std::optional<QStringList> texts = textsIn(stored);
     if (!texts || texts->size() != 4) co_return std::nullopt;
     const std::optional<double> dim = readDim(texts->at(3));
-    if (!dim) throw StoreError("the stored appearance has an overlay that is not a number");
+    // Read, but not understood.
+    if (!dim) throw FormatError(QStringLiteral("The stored overlay is not a number."));
     QVariantMap map{
         {QStringLiteral("theme"), texts->at(0)},
         {QStringLiteral("background"), texts->at(1)},

@@ -182,6 +182,8 @@ private slots:
     void initializeFallsBackToDefaults();
     void initializeRepairsAMissingImage_data();
     void initializeRepairsAMissingImage();
+    void initializeRemovesImagesNoRecordNames_data();
+    void initializeRemovesImagesNoRecordNames();
     void changesAreSavedInOrder_data();
     void changesAreSavedInOrder();
     void changesBuildOnEachOther();
@@ -539,6 +541,35 @@ void TestAppearance::initializeRepairsAMissingImage() {
     QVERIFY(!settle(setup.controller->setDim(0.5)).failed);
     QCOMPARE(texts(setup.stored()), exists ? QStringList({"dark", "image", path, "0.5"})
                                            : QStringList({"dark", "plain", "", "0.5"}));
+}
+
+void TestAppearance::initializeRemovesImagesNoRecordNames_data() {
+    QTest::addColumn<QString>("stored"); // "named", "nothing", "not understood", "unreachable"
+    QTest::addColumn<QStringList>("left");
+    const QStringList all{"background-1.img", "background-2.img", "notes.txt"};
+    QTest::newRow("the record names one")
+        << "named" << QStringList{"background-1.img", "notes.txt"};
+    QTest::newRow("nothing stored") << "nothing" << QStringList{"notes.txt"};
+    QTest::newRow("a record that cannot be understood")
+        << "not understood" << QStringList{"notes.txt"};
+    QTest::newRow("a store that cannot be read") << "unreachable" << all;
+}
+
+void TestAppearance::initializeRemovesImagesNoRecordNames() {
+    QFETCH(QString, stored);
+    QFETCH(QStringList, left);
+    Setup setup;
+    const QDir folder(setup.folder());
+    for (const QString &name : {"background-1.img", "background-2.img", "notes.txt"})
+        Setup::write(folder.filePath(name), colourPicture(8, 8, "PNG"));
+    const QString named = QDir::toNativeSeparators(folder.filePath("background-1.img"));
+    if (stored != u"nothing")
+        setup.storeTexts(QStringList{"dark", "image", named, stored == u"named" ? "0.4" : "abc"});
+    setup.preferences->behaviour.failRead = [stored](const QString &) {
+        return stored == u"unreachable";
+    };
+    setup.initialize();
+    QCOMPARE(folder.entryList(QDir::Files, QDir::Name), left);
 }
 
 void TestAppearance::changesAreSavedInOrder_data() {
