@@ -81,6 +81,21 @@ void appendPlaylistSources(const QByteArray &json, QList<PlaylistSource> &source
         sources.append(PlaylistSource::fromJson(value));
 }
 
+bool readablePlaylistSources(const QByteArray &json, QList<PlaylistSource> &sources) {
+    QJsonParseError error{};
+    const QJsonDocument document = QJsonDocument::fromJson(json, &error);
+    if (error.error != QJsonParseError::NoError || !document.isArray()) return false;
+    bool whole = true;
+    for (const QJsonValue &value : document.array()) {
+        try {
+            sources.append(PlaylistSource::fromJson(value));
+        } catch (const FormatError &) {
+            whole = false;
+        }
+    }
+    return whole;
+}
+
 QList<PlaylistSource> playlistSourcesFromJson(const QByteArray &json) {
     QList<PlaylistSource> sources;
     appendPlaylistSources(json, sources);

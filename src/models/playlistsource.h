@@ -31,5 +31,8 @@ struct PlaylistSource {
 [[nodiscard]] QList<PlaylistSource> playlistSourcesFromJson(const QByteArray &json);
 // The same, appended to `sources` one by one: those before an unreadable entry stay appended.
 void appendPlaylistSources(const QByteArray &json, QList<PlaylistSource> &sources);
+// Appends every entry that can be read, skipping the others; false when some could not be
+// read, or the text is no JSON array.
+bool readablePlaylistSources(const QByteArray &json, QList<PlaylistSource> &sources);
 
 } // namespace jel

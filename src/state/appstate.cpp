@@ -2,28 +2,17 @@
 
 #include "models/errors.h"
 #include "platform/supportfolder.h"
-#include "services/jsondocument.h"
 #include "storekeys.h"
 #include "stores/keychainsecretstore.h"
 #include "stores/settingspreferencestore.h"
 #include "stores/storeerror.h"
 
 #include <QCoreApplication>
-#include <QJsonArray>
-#include <QJsonDocument>
 #include <QPointer>
 #include <QScopeGuard>
 #include <algorithm>
 
 namespace jel {
-
-namespace {
-
-QJsonValue qtJson(const JsonValue &value) {
-    return QJsonDocument::fromJson("[" + value.json() + "]").array().at(0);
-}
-
-} // namespace
 
 AppState::Stores AppState::userStores() {
     return {std::make_shared<KeychainSecretStore>(QCoreApplication::applicationName()),
@@ -84,7 +73,7 @@ QCoro::Task<> AppState::initialize() {
 // Reads what the last run saved; throws at the first thing that cannot be read, keeping what
 // was restored before it.
 QCoro::Task<> AppState::_restore() {
-    m_sourcesUnread = true;
+    m_sourcesUnread = m_favoritesUnread = m_progressUnread = true;
     const std::optional<QString> saved = co_await m_secure->read(storekeys::sources);
     if (saved) appendPlaylistSources(saved->toUtf8(), m_sources);
     m_sourcesUnread = false;
@@ -98,23 +87,12 @@ QCoro::Task<> AppState::_restore() {
 
     const std::optional<QStringList> favorites =
         co_await readTexts(*m_preferences, storekeys::favorites);
-    for (const QString &id : favorites.value_or(QStringList())) {
-        if (m_favorites.contains(id)) continue;
-        m_favorites.insert(id);
-        m_favoriteOrder.append(id);
-    }
+    _takeFavorites(favorites.value_or(QStringList()));
+    m_favoritesUnread = false;
 
     const std::optional<QString> progress = co_await readText(*m_preferences, storekeys::progress);
-    if (!progress) co_return;
-    const JsonDocument document = JsonDocument::parse(progress->toUtf8());
-    if (!document.root().isObject())
-        throw FormatError(QStringLiteral("A saved playback position could not be read."));
-    for (const JsonValue::Member member : document.root().children()) {
-        const QString id = QString::fromUtf8(member.key.data(), qsizetype(member.key.size()));
-        const WatchProgress entry = WatchProgress::fromJson(qtJson(member.value));
-        if (!m_progress.contains(id)) m_progressOrder.append(id);
-        m_progress.insert(id, entry);
-    }
+    if (progress) _takeProgress(progress->toUtf8(), /*strict=*/true);
+    m_progressUnread = false;
 }
 
 QCoro::Task<> AppState::reload() {
@@ -236,24 +214,35 @@ void AppState::_endOperation(const std::exception_ptr &failure, bool showError) 
     if (failure) std::rethrow_exception(failure);
 }
 
-// After a start that could not read the saved playlists, `m_sources` may hold only the first
-// of them. Before the list is written again it is read again, so that one failed start never
-// overwrites the user's playlists with a part of them; when it still cannot be read, the write
-// does not happen.
+// After a start that could not read the saved playlists whole, `m_sources` may hold only the
+// first of them. Before the list is written again it is read again, so that one failed start
+// never overwrites the user's playlists with a part of them. When the store cannot be reached
+// the write does not happen; stored text that cannot be read whole is kept aside and every
+// playlist that can be read is kept.
 QCoro::Task<> AppState::_refreshSources() {
     if (!m_sourcesUnread) co_return;
     QPointer<AppState> self(this);
     const std::optional<QString> saved = co_await m_secure->read(storekeys::sources);
-    if (!self) co_return;
+    if (!self || !m_sourcesUnread) co_return;
     QList<PlaylistSource> stored;
-    if (saved) appendPlaylistSources(saved->toUtf8(), stored);
+    if (saved && !readablePlaylistSources(saved->toUtf8(), stored)) m_unreadableSources = saved;
+    // The playlists read at start lead the list at the same places, so the active one stays.
     m_sources = stored;
     if (m_activeIndex >= m_sources.size()) m_activeIndex = 0;
     m_sourcesUnread = false;
 }
 
 QCoro::Task<> AppState::_saveSources(const QList<PlaylistSource> &sources) {
-    return m_secure->write(storekeys::sources, QString::fromUtf8(playlistSourcesToJson(sources)));
+    QPointer<AppState> self(this);
+    if (m_unreadableSources) {
+        QCoro::Task<> keeping = m_secure->write(storekeys::unreadableSources, *m_unreadableSources);
+        co_await std::move(keeping);
+        if (!self) co_return;
+        m_unreadableSources.reset();
+    }
+    QCoro::Task<> saving =
+        m_secure->write(storekeys::sources, QString::fromUtf8(playlistSourcesToJson(sources)));
+    co_await std::move(saving);
 }
 
 QCoro::Task<> AppState::setTvMode(bool value) {

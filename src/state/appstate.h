@@ -132,6 +132,12 @@ private:
     QCoro::Task<> _restore();
     void _endOperation(const std::exception_ptr &failure, bool showError);
     QCoro::Task<> _refreshSources();
+    QCoro::Task<> _refreshFavorites();
+    QCoro::Task<> _refreshProgress();
+    // Replace the favourites, or the positions, with those stored. `strict`: the first entry
+    // that cannot be read throws, and those before it stay; otherwise it is skipped.
+    void _takeFavorites(const QStringList &ids);
+    void _takeProgress(const QByteArray &json, bool strict);
     QCoro::Task<> _saveSources(const QList<PlaylistSource> &sources);
     QCoro::Task<> _enqueue(std::function<QCoro::Task<>()> task);
 
@@ -140,8 +146,14 @@ private:
     std::shared_ptr<SecretStore> m_secure;
     std::shared_ptr<PreferenceStore> m_preferences;
     QList<PlaylistSource> m_sources;
-    // The saved playlists could not be read at start: what is in `m_sources` may be a part.
+    // What could not be read whole at start: the state may hold a part of it. It is read again
+    // before it is next written, so a failed start never overwrites what the user saved.
     bool m_sourcesUnread = false;
+    bool m_favoritesUnread = false;
+    bool m_progressUnread = false;
+    // The stored playlists as read when they could not be read whole, kept aside before the
+    // readable ones are written.
+    std::optional<QString> m_unreadableSources;
     MediaList m_items = std::make_shared<const QList<MediaItem>>();
     QStringList m_favoriteOrder;
     QSet<QString> m_favorites;

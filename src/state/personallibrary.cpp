@@ -1,9 +1,14 @@
 // Favourites, watch progress and the views built from them.
 #include "appstate.h"
 #include "models/digestset.h"
+#include "models/errors.h"
 #include "models/jsontext.h"
+#include "services/jsondocument.h"
 #include "storekeys.h"
 
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QPointer>
 #include <algorithm>
 
 namespace jel {
@@ -25,7 +30,72 @@ QByteArray progressJson(const QStringList &order, const QHash<QString, WatchProg
     return out;
 }
 
+QJsonValue qtJson(const JsonValue &value) {
+    return QJsonDocument::fromJson("[" + value.json() + "]").array().at(0);
+}
+
 } // namespace
+
+void AppState::_takeFavorites(const QStringList &ids) {
+    m_favorites.clear();
+    m_favoriteOrder.clear();
+    for (const QString &id : ids) {
+        if (m_favorites.contains(id)) continue;
+        m_favorites.insert(id);
+        m_favoriteOrder.append(id);
+    }
+}
+
+void AppState::_takeProgress(const QByteArray &json, bool strict) {
+    m_progress.clear();
+    m_progressOrder.clear();
+    const FormatError unreadable(QStringLiteral("A saved playback position could not be read."));
+    JsonDocument document;
+    try {
+        document = JsonDocument::parse(json);
+    } catch (const FormatError &) {
+        if (strict) throw;
+        return;
+    }
+    if (!document.root().isObject()) {
+        if (strict) throw unreadable;
+        return;
+    }
+    for (const JsonValue::Member member : document.root().children()) {
+        const QString id = QString::fromUtf8(member.key.data(), qsizetype(member.key.size()));
+        WatchProgress entry;
+        try {
+            entry = WatchProgress::fromJson(qtJson(member.value));
+        } catch (const FormatError &) {
+            if (strict) throw;
+            continue;
+        }
+        if (!m_progress.contains(id)) m_progressOrder.append(id);
+        m_progress.insert(id, entry);
+    }
+}
+
+// The favourites, or the positions, that could not be read at start are read again before
+// they are next written; when the store still cannot be reached, the write does not happen.
+// What the store holds and cannot be understood is replaced.
+QCoro::Task<> AppState::_refreshFavorites() {
+    if (!m_favoritesUnread) co_return;
+    QPointer<AppState> self(this);
+    const QVariant stored = co_await m_preferences->read(storekeys::favorites);
+    if (!self || !m_favoritesUnread) co_return;
+    _takeFavorites(asTexts(stored).value_or(QStringList()));
+    m_favoritesUnread = false;
+}
+
+QCoro::Task<> AppState::_refreshProgress() {
+    if (!m_progressUnread) co_return;
+    QPointer<AppState> self(this);
+    const QVariant stored = co_await m_preferences->read(storekeys::progress);
+    if (!self || !m_progressUnread) co_return;
+    _takeProgress(stored.typeId() == QMetaType::QString ? stored.toString().toUtf8() : QByteArray(),
+                  /*strict=*/false);
+    m_progressUnread = false;
+}
 
 QCoro::Task<> AppState::_enqueue(std::function<QCoro::Task<>()> task) {
     return m_saveQueue.run<void>(std::move(task));
@@ -36,6 +106,10 @@ QCoro::Task<> AppState::settled() {
 }
 
 QCoro::Task<> AppState::toggleFavorite(MediaItem item) {
+    QPointer<AppState> self(this);
+    QCoro::Task<> reading = _refreshFavorites();
+    co_await std::move(reading);
+    if (!self) co_return;
     const QString id = item.id();
     if (m_favorites.remove(id))
         m_favoriteOrder.removeOne(id);
@@ -56,6 +130,10 @@ QCoro::Task<> AppState::record(MediaItem item, std::chrono::milliseconds positio
     if (item.kind() == ContentKind::live) co_return;
     const qint64 seconds = std::chrono::duration_cast<std::chrono::seconds>(position).count();
     if (seconds <= 0) co_return;
+    QPointer<AppState> self(this);
+    QCoro::Task<> reading = _refreshProgress();
+    co_await std::move(reading);
+    if (!self) co_return;
     const QString id = item.id();
     const WatchProgress entry{
         .seconds = seconds,

@@ -6,6 +6,8 @@ namespace jel::storekeys {
 
 // The keys the state keeps in the secret store and in the preference store.
 inline const QString sources = QStringLiteral("sources");
+// A copy of stored playlists that could not be read whole, kept before the list is rewritten.
+inline const QString unreadableSources = QStringLiteral("sources.unreadable");
 inline const QString activeIndex = QStringLiteral("activeIndex");
 inline const QString tvMode = QStringLiteral("tvMode");
 inline const QString favorites = QStringLiteral("favorites");

@@ -52,10 +52,15 @@ QCoro::Task<std::optional<QString>> readText(PreferenceStore &store, QString key
 QCoro::Task<std::optional<QStringList>> readTexts(PreferenceStore &store, QString key) {
     const QVariant value = co_await store.read(key);
     if (!value.isValid()) co_return std::nullopt;
-    // Text files keep no types: a list of one text reads back as that text.
-    if (value.typeId() == QMetaType::QStringList) co_return value.toStringList();
-    if (value.typeId() == QMetaType::QString) co_return QStringList{value.toString()};
+    if (auto texts = asTexts(value)) co_return texts;
     throw wrongType(key);
+}
+
+std::optional<QStringList> asTexts(const QVariant &value) {
+    // Text files keep no types: a list of one text reads back as that text.
+    if (value.typeId() == QMetaType::QStringList) return value.toStringList();
+    if (value.typeId() == QMetaType::QString) return QStringList{value.toString()};
+    return std::nullopt;
 }
 
 } // namespace jel

@@ -28,5 +28,7 @@ QCoro::Task<std::optional<qint64>> readInteger(PreferenceStore &store, QString k
 QCoro::Task<std::optional<bool>> readBoolean(PreferenceStore &store, QString key);
 QCoro::Task<std::optional<QString>> readText(PreferenceStore &store, QString key);
 QCoro::Task<std::optional<QStringList>> readTexts(PreferenceStore &store, QString key);
+// A value read from a store as a list of texts; nothing when it is none.
+[[nodiscard]] std::optional<QStringList> asTexts(const QVariant &value);
 
 } // namespace jel

@@ -1,5 +1,6 @@
 #include "fakeprovider.h"
 #include "finish.h"
+#include "memoryapp.h"
 #include "memorystores.h"
 #include "state/appstate.h"
 #include "stores/storeerror.h"
@@ -481,20 +482,111 @@ private Q_SLOTS:
         }
     }
 
-    void removeAfterAPartlyReadStart() {
+    // Saved playlists that were read but cannot be read whole are no dead end: the text is
+    // kept aside once, and adding and removing work on every playlist that can be read.
+    void unreadableSavedPlaylistsAreKeptAside_data() {
+        QTest::addColumn<QString>("stored");
+        QTest::addColumn<QStringList>("atStart");
+        QTest::addColumn<QStringList>("afterRemoval"); // then C is added
+        const auto json = [](const QStringList &entries) {
+            return u'[' + entries.join(u',') + u']';
+        };
         Fixture f;
-        f.save({f.source("A"), f.source("B")});
-        QString stored = f.secrets->values.value("sources");
-        stored.insert(stored.size() - 1, QStringLiteral(",{\"name\":1}"));
-        f.secrets->values.insert("sources", stored);
+        const auto entry = [&f](const QString &name) {
+            return QString::fromUtf8(playlistSourcesToJson({f.source(name)})).mid(1).chopped(1);
+        };
+        const QString bad = QStringLiteral("{\"name\":1}");
+        QTest::newRow("an entry at the end")
+            << json({entry("A"), entry("B"), bad}) << QStringList{"A", "B"} << QStringList{"B"};
+        QTest::newRow("an entry in the middle")
+            << json({entry("A"), bad, entry("B")}) << QStringList{"A"} << QStringList{"B"};
+        QTest::newRow("not JSON") << QStringLiteral("[{\"name\":") << QStringList{}
+                                  << QStringList{};
+    }
+    void unreadableSavedPlaylistsAreKeptAside() {
+        QFETCH(QString, stored);
+        QFETCH(QStringList, atStart);
+        QFETCH(QStringList, afterRemoval);
+        Fixture f;
+        f.secrets->values.insert(QStringLiteral("sources"), stored);
         auto app = f.state();
         test::finish(app->initialize());
-        QCOMPARE(sourceNames(app->sources()), (QStringList{"A", "B"}));
+        QCOMPARE(sourceNames(app->sources()), atStart);
+        if (atStart.isEmpty()) QCOMPARE(app->error().value_or(QString()), unreadableSettings);
 
-        const auto outcome = test::finish(app->removeActiveSource());
-        QCOMPARE(outcome.error, QStringLiteral("A saved playlist could not be read."));
-        QCOMPARE(f.secrets->values.value("sources"), stored);
-        QCOMPARE(sourceNames(app->sources()), (QStringList{"A", "B"}));
+        if (!atStart.isEmpty()) {
+            QCOMPARE(test::finish(app->removeActiveSource()).error, QString());
+            QCOMPARE(sourceNames(f.saved()), afterRemoval);
+        }
+        QCOMPARE(test::finish(app->addSource(f.source("C"))).error, QString());
+        QCOMPARE(sourceNames(f.saved()), afterRemoval + QStringList{"C"});
+        QCOMPARE(sourceNames(app->sources()), afterRemoval + QStringList{"C"});
+        QCOMPARE(f.secrets->values.value(QStringLiteral("sources.unreadable")), stored);
+        const auto keptAside =
+            std::count_if(f.secrets->writes.cbegin(), f.secrets->writes.cend(),
+                          [](const auto &write) { return write.first == u"sources.unreadable"; });
+        QCOMPARE(keptAside, 1);
+    }
+
+    // A start that could not read every preference never costs the favourites or positions
+    // saved: they are read again before they are written, and are not written while they
+    // cannot be read.
+    void favoritesAndPositionsSurviveAPartlyFailedStart_data() {
+        QTest::addColumn<QString>("failingKey");
+        QTest::addColumn<bool>("readableAgain");
+        for (const char *key : {"activeIndex", "tvMode", "favorites", "progress"}) {
+            QTest::addRow("%s, readable again", key) << QString::fromLatin1(key) << true;
+            QTest::addRow("%s, still unreadable", key) << QString::fromLatin1(key) << false;
+        }
+    }
+    void favoritesAndPositionsSurviveAPartlyFailedStart() {
+        QFETCH(QString, failingKey);
+        QFETCH(bool, readableAgain);
+        Fixture f;
+        const QDateTime watched = QDateTime::currentDateTimeUtc().addDays(-1);
+        const QStringList favorites{"f1", "f2"};
+        const QString progress =
+            QStringLiteral("{\"p1\":%1}")
+                .arg(QString::fromUtf8(WatchProgress{100, 600, watched}.toJson()));
+        f.preferences->values.insert(QStringLiteral("favorites"), favorites);
+        f.preferences->values.insert(QStringLiteral("progress"), progress);
+        auto unreadable = std::make_shared<bool>(true);
+        f.preferences->behaviour.failRead = [unreadable, failingKey](const QString &key) {
+            return *unreadable && key == failingKey;
+        };
+        auto app = f.state();
+        test::finish(app->initialize());
+        QCOMPARE(app->error().value_or(QString()), unreadableSettings);
+
+        *unreadable = !readableAgain;
+        const MediaItem film =
+            test::mediaItem(QStringLiteral("Film"), QStringLiteral("http://127.0.0.1/film.mkv"),
+                            ContentKind::movie);
+        const auto toggled = test::finish(app->toggleFavorite(film));
+        const auto recorded =
+            test::finish(app->record(film, std::chrono::seconds(42), std::chrono::seconds(600)));
+        const QVariant storedFavorites = f.preferences->values.value(QStringLiteral("favorites"));
+        const QString storedProgress =
+            f.preferences->values.value(QStringLiteral("progress")).toString();
+        // Only the key that still cannot be read is not written.
+        const bool failsFavorites = !readableAgain && failingKey == u"favorites";
+        const bool failsProgress = !readableAgain && failingKey == u"progress";
+        QCOMPARE(toggled.error.isEmpty(), !failsFavorites);
+        QCOMPARE(recorded.error.isEmpty(), !failsProgress);
+        if (failsFavorites) {
+            QCOMPARE(storedFavorites.toStringList(), favorites);
+            QVERIFY(!app->isFavorite(film.id()));
+        } else {
+            QCOMPARE(storedFavorites.toStringList(), favorites + QStringList{film.id()});
+            QCOMPARE(app->favorites(), favorites + QStringList{film.id()});
+        }
+        if (failsProgress) {
+            QCOMPARE(storedProgress, progress);
+        } else {
+            QVERIFY(storedProgress.contains(u"\"p1\""));
+            QVERIFY(storedProgress.contains(film.id()));
+            QCOMPARE(app->progress().size(), 2);
+        }
     }
 
     void tvModeAndTicker() {

@@ -13,6 +13,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QUuid>
+#include <qt6keychain/keychain.h>
 
 using namespace jel;
 
@@ -80,6 +81,19 @@ bool setKeyringLocked(bool locked) {
                .type() == QDBusMessage::ReplyMessage;
 }
 
+// The text of the keyring entry `name` of `service` as stored; nothing when there is none.
+std::optional<QString> rawEntry(const QString &service, const QString &name) {
+    QKeychain::ReadPasswordJob job(service);
+    job.setAutoDelete(false);
+    job.setKey(name);
+    bool ended = false;
+    QObject::connect(&job, &QKeychain::Job::finished, [&ended] { ended = true; });
+    job.start();
+    QTest::qWaitFor([&ended] { return ended; }, 10000);
+    if (job.error() != QKeychain::NoError) return std::nullopt;
+    return job.textData();
+}
+
 } // namespace
 
 // The secret store in the real keyring. Runs in a session of its own with an unlocked
@@ -125,6 +139,51 @@ private Q_SLOTS:
 
         QVERIFY(test::finish(store.write("sources", "[]")).error.isEmpty());
         QCOMPARE(test::finish(later.read("sources")).value, std::optional(QStringLiteral("[]")));
+    }
+
+    // On a keyring that names entries after their key alone (Windows' credential store), the
+    // player's entries carry its name, and a value longer than one entry holds is split over
+    // entries of its own.
+    void entriesOfTheirOwnAndSplitValues() {
+        if (!keyringExpected) QSKIP("runs with a keyring");
+        const KeychainSecretStore::Layout byKey{true, 64};
+        KeychainSecretStore store(service, byKey);
+        const auto entry = [this](const QString &name) { return rawEntry(service, name); };
+        QString value;
+        for (int i = 0; i < 20; ++i)
+            value += QStringLiteral("Provider ☂ 日本 😀 %1, ").arg(i);
+        QVERIFY(test::finish(store.write("list", value)).error.isEmpty());
+        QCOMPARE(test::finish(store.read("list")).value, std::optional(value));
+        QCOMPARE(entry("list"), std::nullopt);
+        const QString listing = entry(service + "/list").value_or(QString());
+        const QStringList fields = listing.split(u' ');
+        QCOMPARE(fields.size(), 3);
+        QVERIFY(fields.at(0).startsWith(u'\u0001'));
+        const int parts = fields.at(2).toInt();
+        QVERIFY(parts > 1);
+        for (int i = 0; i < parts; ++i) {
+            const auto part =
+                entry(QStringLiteral("%1/list.%2.%3").arg(service, fields.at(1)).arg(i));
+            QVERIFY(part);
+            QVERIFY(part->toUtf8().size() <= 64);
+        }
+
+        // A short value replaces it whole, and the parts go.
+        QVERIFY(test::finish(store.write("list", "[]")).error.isEmpty());
+        QCOMPARE(test::finish(store.read("list")).value, std::optional(QStringLiteral("[]")));
+        QCOMPARE(entry(service + "/list"), std::optional(QStringLiteral("[]")));
+        QCOMPARE(entry(QStringLiteral("%1/list.%2.0").arg(service, fields.at(1))), std::nullopt);
+
+        // What an earlier version saved under the bare key is read until the first write,
+        // which goes under the player's own name and leaves the bare entry alone.
+        const QString earlier = service + QStringLiteral(" earlier");
+        KeychainSecretStore before(earlier, {});
+        QVERIFY(test::finish(before.write("list", "[1]")).error.isEmpty());
+        KeychainSecretStore after(earlier, byKey);
+        QCOMPARE(test::finish(after.read("list")).value, std::optional(QStringLiteral("[1]")));
+        QVERIFY(test::finish(after.write("list", "[2]")).error.isEmpty());
+        QCOMPARE(test::finish(after.read("list")).value, std::optional(QStringLiteral("[2]")));
+        QCOMPARE(test::finish(before.read("list")).value, std::optional(QStringLiteral("[1]")));
     }
 
     // A locked keyring is a failure to read, never "nothing saved".
