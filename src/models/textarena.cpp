@@ -1,9 +1,13 @@
 #include "textarena.h"
 
+#include <algorithm>
+
 namespace jel {
 
 namespace {
 
+// Blocks start small, so a short list costs little, and double up to the largest size.
+constexpr qsizetype firstBlockSize = qsizetype(64) << 10;
 constexpr qsizetype blockSize = qsizetype(4) << 20;
 
 std::shared_ptr<char> newBlock(qsizetype size) {
@@ -21,9 +25,9 @@ std::shared_ptr<char> TextArena::allocate(qsizetype size) {
     if (size > blockSize / 8) // large texts get a block of their own
         return newBlock(size);
     if (!m_block || m_capacity - m_used < size) {
-        m_block = newBlock(blockSize);
+        m_capacity = std::max(size, m_block ? std::min(m_capacity * 2, blockSize) : firstBlockSize);
+        m_block = newBlock(m_capacity);
         m_used = 0;
-        m_capacity = blockSize;
     }
     std::shared_ptr<char> piece(m_block, m_block.get() + m_used);
     m_used += size;

@@ -14,7 +14,7 @@ class SeenIds {
 public:
     SeenIds(const QList<MediaItem> &items, qsizetype expected)
         : m_items(items) {
-        size_t size = 1024;
+        size_t size = 64;
         while (size * 7 < size_t(expected) * 10)
             size *= 2;
         m_slots.assign(size, Slot{});
