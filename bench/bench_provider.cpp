@@ -1,17 +1,20 @@
 // Loading a provider account end to end over loopback HTTP, and its JSON decoding alone. The
-// account has 200 000 live channels, 200 000 movies and 20 000 series.
+// account has 200 000 live channels, 200 000 movies and 20 000 series. Also a large guide,
+// plain and compressed.
 //   ./build/bench/bench_provider
 //   ./build/bench/bench_provider --serve    serves the account until stopped, for a client in
 //                                           another process: jel-inspect load xtream URL user
 //                                           (password "pass" on standard input)
 
 #include "benchdata.h"
+#include "compressed.h"
 #include "fakeprovider.h"
 #include "finish.h"
 #include "services/accountitems.h"
 #include "services/providerservice.h"
 
 #include <QCoreApplication>
+#include <QFile>
 #include <QThread>
 #include <benchmark/benchmark.h>
 #include <cstdio>
@@ -86,6 +89,64 @@ void BM_DecodeJson(benchmark::State &state) {
     state.SetItemsProcessed(int64_t(state.iterations()) * 200'000);
 }
 BENCHMARK(BM_DecodeJson)->Unit(benchmark::kMillisecond);
+
+// A guide of 63 MiB, plain and compressed with gzip, served from a thread of its own.
+class GuideServer {
+public:
+    GuideServer() {
+        const QByteArray guide = jel::bench::generateGuide(qsizetype(63) << 20);
+        jel::test::Response plain;
+        plain.body = guide;
+        plain.contentType = "application/xml";
+        m_provider.route(QStringLiteral("/guide.xml"), plain);
+        jel::test::Response packed;
+        packed.body = jel::test::gzipped(guide);
+        packed.contentType = "application/gzip";
+        m_provider.route(QStringLiteral("/guide.xml.gz"), packed);
+        std::fprintf(stderr, "guide: %lld bytes, %lld compressed\n", qlonglong(guide.size()),
+                     qlonglong(packed.body.size()));
+        m_provider.moveToThread(&m_thread);
+        m_thread.start();
+    }
+    [[nodiscard]] QString url(bool compressed) const {
+        return m_provider.base() + (compressed ? "/guide.xml.gz" : "/guide.xml");
+    }
+
+private:
+    jel::test::FakeProvider m_provider;
+    QThread m_thread;
+};
+
+long peakResidentKb() {
+    QFile status(QStringLiteral("/proc/self/status"));
+    status.open(QIODevice::ReadOnly);
+    for (const QByteArray &line : status.readAll().split('\n'))
+        if (line.startsWith("VmHWM:")) return line.mid(6).trimmed().split(' ').value(0).toLong();
+    return 0;
+}
+
+// A guide downloaded and read, as the player does. Run the two alone to compare their peak
+// memory: --benchmark_filter=BM_Guide/plain, then /gzip.
+void BM_Guide(benchmark::State &state, bool compressed) {
+    static const GuideServer *guides = new GuideServer;
+    qsizetype programmes = 0;
+    for (auto _ : state) {
+        const jel::ProviderService service;
+        const auto outcome = jel::test::finish(service.guide(guides->url(compressed)));
+        if (!outcome.error.isEmpty()) state.SkipWithError(qPrintable(outcome.error));
+        programmes = outcome.value.size();
+    }
+    state.counters["programmes"] = double(programmes);
+    state.counters["peak_rss_MB"] = peakResidentKb() / 1024.0;
+}
+BENCHMARK_CAPTURE(BM_Guide, plain, false)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Iterations(3);
+BENCHMARK_CAPTURE(BM_Guide, gzip, true)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Iterations(3);
 
 // Decoding a stream list and making its items, as one kind of a load does on its worker.
 void BM_ReadMovieList(benchmark::State &state) {

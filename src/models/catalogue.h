@@ -4,6 +4,7 @@
 
 #include <QList>
 #include <QString>
+#include <QStringList>
 #include <memory>
 
 namespace jel {
@@ -15,6 +16,8 @@ using MediaList = std::shared_ptr<const QList<MediaItem>>;
 struct Catalogue {
     MediaList items = std::make_shared<const QList<MediaItem>>();
     QString guideUrl; // "" = no guide
+    // Further guide addresses the playlist lists after the first, in its order.
+    QStringList moreGuideUrls;
 };
 
 } // namespace jel

@@ -112,6 +112,10 @@ public:
         Catalogue catalogue;
         const qsizetype comma = m_guide.indexOf(',');
         catalogue.guideUrl = QString::fromUtf8(trimmed(comma < 0 ? m_guide : m_guide.first(comma)));
+        if (comma >= 0)
+            for (const QByteArray &address : m_guide.sliced(comma + 1).toByteArray().split(','))
+                if (const QByteArrayView kept = trimmed(address); !kept.isEmpty())
+                    catalogue.moreGuideUrls.append(QString::fromUtf8(kept));
         if (m_items.capacity() > m_items.size() + m_items.size() / 4 + 1024) m_items.squeeze();
         catalogue.items = std::make_shared<const QList<MediaItem>>(std::move(m_items));
         return catalogue;

@@ -1,6 +1,7 @@
 #include "providerservice.h"
 
 #include "accountaddress.h"
+#include "gzipinflater.h"
 #include "models/errors.h"
 #include "models/networkuri.h"
 #include "providermessages.h"
@@ -25,7 +26,7 @@ struct DownloadKind {
     std::chrono::milliseconds timeout;
 };
 
-enum class Refusal { none, rejected, unavailable, tooLarge, timedOut };
+enum class Refusal { none, rejected, unavailable, tooLarge, timedOut, unreadable };
 
 QString tooLargeMessage(const DownloadKind &kind) {
     const qint64 mebibyte = qint64(1) << 20;
@@ -44,6 +45,8 @@ ProviderException failure(Refusal refusal, const DownloadKind &kind) {
     case Refusal::timedOut:
         return ProviderException(kind.label +
                                  QStringLiteral(" download timed out. Please try again."));
+    case Refusal::unreadable: // thrown as a format error instead
+        break;
     case Refusal::none:
         break;
     }
@@ -139,9 +142,31 @@ QCoro::Task<QByteArray> ProviderService::_get(QUrl address, bool guide, bool met
     });
 
     QByteArray body;
+    // A guide may come compressed with gzip, whatever its address or headers say. It is
+    // inflated as it arrives, and the limit applies to the inflated bytes.
+    std::optional<GzipInflater> inflater;
+    bool sniffing = guide && !metadata;
+    QByteArray head; // the first bytes of a guide, until they tell whether it is compressed
     const auto readPieces = [&] {
         if (refusal != Refusal::none || !reply->isOpen()) return;
-        const QByteArray piece = reply->readAll();
+        QByteArray piece = reply->readAll();
+        if (sniffing) {
+            head += piece;
+            if (head.size() < 2) return;
+            sniffing = false;
+            if (GzipInflater::starts(head)) inflater.emplace();
+            piece = std::exchange(head, {});
+        }
+        if (inflater) {
+            switch (inflater->feed(piece, body, kind.limit)) {
+            case GzipInflater::Outcome::tooLarge:
+                return refuse(Refusal::tooLarge);
+            case GzipInflater::Outcome::corrupt:
+                return refuse(Refusal::unreadable);
+            case GzipInflater::Outcome::more:
+                return;
+            }
+        }
         if (body.size() + piece.size() > kind.limit) return refuse(Refusal::tooLarge);
         body.append(piece);
     };
@@ -154,9 +179,14 @@ QCoro::Task<QByteArray> ProviderService::_get(QUrl address, bool guide, bool met
 
     const QVariant status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
     if (refusal == Refusal::none && status.isValid()) refusal = statusRefusal(status.toInt());
+    if (refusal == Refusal::none && inflater && !inflater->complete())
+        refusal = Refusal::unreadable;
+    if (refusal == Refusal::unreadable)
+        throw FormatError(QStringLiteral("This guide could not be read."));
     if (refusal != Refusal::none) throw failure(refusal, kind);
     if (reply->error() != QNetworkReply::NoError) // no connection, or it broke off
         throw failure(Refusal::none, kind);
+    if (sniffing) body = std::move(head); // fewer than two bytes
     co_return decodeText(std::move(body));
 }
 

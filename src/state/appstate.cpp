@@ -11,6 +11,7 @@
 #include <QPointer>
 #include <QScopeGuard>
 #include <algorithm>
+#include <vector>
 
 namespace jel {
 
@@ -190,6 +191,7 @@ QCoro::Task<> AppState::removeActiveSource() {
         m_activeIndex = 0;
         m_items = std::make_shared<const QList<MediaItem>>();
         m_guide.clear();
+        m_guideSources.clear();
         m_guidePending = false;
         ++m_generation;
         QCoro::Task<> storing = m_preferences->write(storekeys::activeIndex, 0);
@@ -256,36 +258,74 @@ void AppState::_apply(const Catalogue &catalogue) {
     const quint64 generation = ++m_generation;
     m_items = catalogue.items;
     m_guide.clear();
+    m_guideSources.clear();
     m_guideNotice.reset();
     m_guidePending = !catalogue.guideUrl.isEmpty();
     notify();
-    if (m_guidePending) _loadGuide(catalogue.guideUrl, generation);
+    if (m_guidePending)
+        _loadGuide(QStringList{catalogue.guideUrl} + catalogue.moreGuideUrls, generation);
 }
 
 // Fills the guide of the catalogue applied as `generation`, unless a newer one replaced it.
-QCoro::Task<> AppState::_loadGuide(QString address, quint64 generation) {
+QCoro::Task<> AppState::_loadGuide(QStringList addresses, quint64 generation) {
     QPointer<AppState> self(this);
     ++m_guideLoads;
     const auto ended = qScopeGuard([self] {
         if (self) --self->m_guideLoads;
     });
-    try {
-        QCoro::Task<QList<Programme>> loading = m_provider.guide(address);
-        const QList<Programme> programmes = co_await std::move(loading);
-        if (!self || m_generation != generation) co_return;
-        for (const Programme &programme : programmes)
-            m_guide[programme.channel].append(programme);
-        for (QList<Programme> &list : m_guide)
-            std::stable_sort(list.begin(), list.end(), [](const Programme &a, const Programme &b) {
-                return a.start < b.start;
-            });
-    } catch (...) {
-        if (!self || m_generation != generation) co_return;
+    // A few guides at a time, each merged as it arrives.
+    constexpr qsizetype together = 4;
+    auto run = std::make_shared<GuideRun>();
+    run->addresses = std::move(addresses);
+    std::vector<QCoro::Task<>> workers;
+    for (qsizetype i = 0; i < std::min(together, run->addresses.size()); ++i)
+        workers.push_back(_loadGuides(run, generation));
+    for (QCoro::Task<> &worker : workers)
+        co_await std::move(worker);
+    if (!self || m_generation != generation) co_return;
+    if (run->loaded == 0)
         m_guideNotice =
             QStringLiteral("Programme guide unavailable. Your channels can still play.");
-    }
     m_guidePending = false;
     notify();
+}
+
+QCoro::Task<> AppState::_loadGuides(std::shared_ptr<GuideRun> run, quint64 generation) {
+    QPointer<AppState> self(this);
+    while (run->next < run->addresses.size()) {
+        const qsizetype index = run->next++;
+        try {
+            QCoro::Task<QList<Programme>> loading = m_provider.guide(run->addresses.at(index));
+            const QList<Programme> programmes = co_await std::move(loading);
+            if (!self || m_generation != generation) co_return;
+            ++run->loaded;
+            _mergeGuide(programmes, index);
+            if (run->next < run->addresses.size() || run->loaded > 1) notify();
+        } catch (...) {
+            if (!self || m_generation != generation) co_return;
+        }
+    }
+}
+
+// A channel's programmes come from one guide: the first of the playlist's addresses that has
+// it, so guides that overlap never mix their schedules.
+void AppState::_mergeGuide(const QList<Programme> &programmes, qsizetype guideIndex) {
+    QSet<QString> taken;
+    for (const Programme &programme : programmes) {
+        const auto source = m_guideSources.constFind(programme.channel);
+        if (source != m_guideSources.cend() && *source < guideIndex) continue;
+        if (source != m_guideSources.cend() && *source > guideIndex &&
+            !taken.contains(programme.channel))
+            m_guide.remove(programme.channel); // a later address had it first
+        m_guideSources.insert(programme.channel, guideIndex);
+        taken.insert(programme.channel);
+        m_guide[programme.channel].append(programme);
+    }
+    for (const QString &channel : std::as_const(taken)) {
+        QList<Programme> &list = m_guide[channel];
+        std::stable_sort(list.begin(), list.end(),
+                         [](const Programme &a, const Programme &b) { return a.start < b.start; });
+    }
 }
 
 QString AppState::message(const std::exception_ptr &failure) {

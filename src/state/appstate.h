@@ -128,7 +128,17 @@ private:
 
     void notify();
     void _apply(const Catalogue &catalogue);
-    QCoro::Task<> _loadGuide(QString address, quint64 generation);
+    // The guides of the catalogue applied as `generation`: the first address and the others
+    // the playlist lists, loaded a few at a time and merged as they arrive. The notice shows
+    // when none could be loaded.
+    struct GuideRun {
+        QStringList addresses;
+        qsizetype next = 0;
+        int loaded = 0;
+    };
+    QCoro::Task<> _loadGuide(QStringList addresses, quint64 generation);
+    QCoro::Task<> _loadGuides(std::shared_ptr<GuideRun> run, quint64 generation);
+    void _mergeGuide(const QList<Programme> &programmes, qsizetype guideIndex);
     QCoro::Task<> _restore();
     void _endOperation(const std::exception_ptr &failure, bool showError);
     QCoro::Task<> _refreshSources();
@@ -160,6 +170,8 @@ private:
     QHash<QString, WatchProgress> m_progress;
     QStringList m_progressOrder;
     QHash<QString, QList<Programme>> m_guide;
+    // The guide address (its place in the playlist's list) each channel's programmes come from.
+    QHash<QString, qsizetype> m_guideSources;
     int m_activeIndex = 0;
     bool m_starting = true;
     bool m_loading = false;

@@ -1,3 +1,4 @@
+#include "compressed.h"
 #include "fakeprovider.h"
 #include "finish.h"
 #include "memoryapp.h"
@@ -327,6 +328,67 @@ private Q_SLOTS:
         QVERIFY(QTest::qWaitFor([&] { return app->guideNotice().has_value(); }, 5000));
         QCOMPARE(*app->guideNotice(), guideUnavailable);
         QVERIFY(!app->error()); // a guide failure never touches the catalogue's error
+    }
+
+    // A playlist that lists many compressed guides, as the public lists do, gets all of them:
+    // each channel from the first guide that has it, a guide that fails hides none of the
+    // others, and the notice shows only when none loaded.
+    void aPlaylistListingManyGuidesGetsThemAll_data() {
+        QTest::addColumn<bool>("anyLoads");
+        QTest::newRow("some load") << true;
+        QTest::newRow("none loads") << false;
+    }
+    void aPlaylistListingManyGuidesGetsThemAll() {
+        QFETCH(bool, anyLoads);
+        Fixture f;
+        const auto programme = [](const QByteArray &channel, const QByteArray &title) {
+            return "<programme channel=\"" + channel +
+                   "\" start=\"20261215120000 +0000\" stop=\"20261215130000 +0000\"><title>" +
+                   title + "</title></programme>";
+        };
+        QStringList addresses;
+        const auto slowFirst = std::make_shared<Gate>();
+        for (int i = 0; i < 7; ++i) {
+            const QString path = QStringLiteral("/guides/%1.xml.gz").arg(i);
+            addresses.append(f.server.base() + path);
+            Response guide;
+            guide.contentType = "application/gzip";
+            if (i == 1 || !anyLoads) {
+                guide.status = 404;
+            } else {
+                const QByteArray n = QByteArray::number(i);
+                // Guides 0 and 3 both have the shared channel; guide 0 answers last.
+                QByteArray body = programme("c" + n, "G" + n);
+                if (i == 0 || i == 3) body += programme("shared", "from " + n);
+                guide.body = test::gzipped("<tv>" + body + "</tv>");
+                if (i == 0) guide.gate = slowFirst;
+            }
+            f.server.route(path, guide);
+        }
+        // As the public lists write it: commas, with blanks around some.
+        f.server.route(QStringLiteral("/many.m3u"),
+                       text(playlist(addresses.join(QStringLiteral(", ")),
+                                     {"c0", "c2", "c3", "c4", "c5", "c6", "shared"})));
+        PlaylistSource many = f.source("Many");
+        auto app = f.started({many});
+        QVERIFY(app->guidePending());
+        if (anyLoads) {
+            QVERIFY(QTest::qWaitFor([&] { return app->guide().contains("c6"); }, 5000));
+            slowFirst->open();
+        }
+        QVERIFY(QTest::qWaitFor([&] { return !app->guidePending(); }, 5000));
+        if (!anyLoads) {
+            QCOMPARE(app->guideNotice().value_or(QString()), guideUnavailable);
+            QVERIFY(app->guide().isEmpty());
+            return;
+        }
+        QVERIFY(!app->guideNotice());
+        QStringList channels = app->guide().keys();
+        channels.sort();
+        QCOMPARE(channels, (QStringList{"c0", "c2", "c3", "c4", "c5", "c6", "shared"}));
+        QCOMPARE(app->guide().value("shared").size(), 1);
+        QCOMPARE(app->guide().value("shared").at(0).title, QStringLiteral("from 0"));
+        QCOMPARE(f.requestsFor(QStringLiteral("/guides/1.xml.gz")), 1);
     }
 
     void catalogueWithoutGuideHasNone() {

@@ -1,3 +1,4 @@
+#include "compressed.h"
 #include "fakeprovider.h"
 #include "finish.h"
 #include "models/errors.h"
@@ -8,6 +9,7 @@
 
 using namespace jel;
 using test::FakeProvider;
+using test::gzipped;
 using test::Response;
 
 namespace {
@@ -42,6 +44,45 @@ private Q_SLOTS:
         QCOMPARE(outcome.value.size(), 1);
         QCOMPARE(outcome.value[0].channel, QStringLiteral("one.tv"));
         QCOMPARE(outcome.value[0].stop - outcome.value[0].start, 1800);
+    }
+
+    // Guides come compressed with gzip, whatever their address or type says; the limit holds
+    // for the inflated guide.
+    void compressedGuides_data() {
+        QTest::addColumn<QByteArray>("body");
+        QTest::addColumn<QString>("error");
+        const QByteArray packed = gzipped(oneProgramme);
+        QTest::newRow("gzip") << packed << "";
+        QTest::newRow("two members")
+            << gzipped(oneProgramme.first(40)) + gzipped(oneProgramme.sliced(40)) << "";
+        QTest::newRow("a bomb: 64 kB that inflate to 50 MB")
+            << gzipped(QByteArray(50 << 20, ' ') + oneProgramme)
+            << "Programme guide is too large (maximum 1 MB).";
+        QTest::newRow("corrupt") << packed.first(10) + QByteArray(40, 'x')
+                                 << "This guide could not be read.";
+        QTest::newRow("cut short")
+            << packed.first(packed.size() / 2) << "This guide could not be read.";
+        QTest::newRow("one byte, not compressed")
+            << QByteArray("<") << "This guide is not well-formed XML.";
+    }
+    void compressedGuides() {
+        QFETCH(QByteArray, body);
+        QFETCH(QString, error);
+        FakeProvider provider;
+        Response response = document(body);
+        response.contentType = "application/gzip";
+        response.chunked = true; // in pieces, as a large file arrives
+        response.chunkSize = 7;
+        provider.route(QStringLiteral("/guide.xml.gz"), response);
+        ProviderService service;
+        service.maxGuideBytes = 1 << 20;
+        const auto outcome =
+            guide(service, provider.url(QStringLiteral("/guide.xml.gz")).toString());
+        QCOMPARE(outcome.error, error);
+        if (error.isEmpty()) {
+            QCOMPARE(outcome.value.size(), 1);
+            QCOMPARE(outcome.value[0].title, QStringLiteral("News"));
+        }
     }
 
     void failuresReachTheCallerUnchanged_data() {
