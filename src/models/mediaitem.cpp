@@ -12,13 +12,13 @@ MediaItem::MediaItem(const Fields &f, TextArena *arena)
     , m_group(f.group)
     , m_headers(f.headers)
     , m_kind(f.kind) {
-    const std::array<QByteArrayView, TextFieldCount> texts = {
-        f.name,
-        f.url,
-        f.logo,
-        f.epgId,
-        f.seriesId.value_or(QByteArrayView()),
-        f.streamId.value_or(QByteArrayView())};
+    const std::array<QByteArrayView, TextFieldCount> texts = {f.name,
+                                                              f.url,
+                                                              f.logo,
+                                                              f.epgId,
+                                                              f.seriesId.value_or(QByteArrayView()),
+                                                              f.streamId.value_or(QByteArrayView()),
+                                                              f.guideName};
     qsizetype total = 0;
     for (int i = 0; i < TextFieldCount; ++i) {
         total += texts[size_t(i)].size();
@@ -81,6 +81,7 @@ MediaItem::Fields MediaItem::fields() const {
     f.group = m_group;
     f.logo = utf8(Logo);
     f.epgId = utf8(EpgId);
+    f.guideName = utf8(GuideName);
     if (m_present & HasSeriesId) f.seriesId = utf8(SeriesId);
     if (m_present & HasStreamId) f.streamId = utf8(StreamId);
     f.added = added();

@@ -35,6 +35,8 @@ public:
         QString group = uncategorized();
         QByteArrayView logo;
         QByteArrayView epgId;
+        // The name the playlist gives the channel for its guide (tvg-name), if any.
+        QByteArrayView guideName;
         std::optional<QByteArrayView> seriesId;
         std::optional<QByteArrayView> streamId;
         std::optional<qint64> added;
@@ -56,6 +58,7 @@ public:
     [[nodiscard]] const QString &group() const { return m_group; }
     [[nodiscard]] QString logo() const { return text(Logo); }
     [[nodiscard]] QString epgId() const { return text(EpgId); }
+    [[nodiscard]] QString guideName() const { return text(GuideName); }
     [[nodiscard]] std::optional<QString> seriesId() const;
     [[nodiscard]] std::optional<QString> streamId() const;
     [[nodiscard]] std::optional<qint64> added() const;
@@ -74,7 +77,7 @@ public:
     friend bool operator==(const MediaItem &a, const MediaItem &b);
 
 private:
-    enum TextField { Name, Url, Logo, EpgId, SeriesId, StreamId, TextFieldCount };
+    enum TextField { Name, Url, Logo, EpgId, SeriesId, StreamId, GuideName, TextFieldCount };
     enum Presence : quint8 {
         HasSeriesId = 1,
         HasStreamId = 2,

@@ -219,6 +219,7 @@ private:
         fields.group = pending.group.isEmpty() ? uncategorized() : sharedGroup(pending.group);
         fields.logo = pending.tvgLogo.value_or(QByteArrayView());
         fields.epgId = pending.tvgId.value_or(QByteArrayView());
+        fields.guideName = pending.tvgName.value_or(QByteArrayView());
         if (pending.userAgent || pending.referer) fields.headers = sharedHeaders(pending);
         m_items.emplaceBack(fields, &m_arena);
     }

@@ -191,10 +191,16 @@ QCoro::Task<QByteArray> ProviderService::_get(QUrl address, bool guide, bool met
 }
 
 QCoro::Task<QList<Programme>> ProviderService::guide(QString address) const {
+    QCoro::Task<XmltvGuide> loading = guideWithNames(std::move(address));
+    XmltvGuide loaded = co_await std::move(loading);
+    co_return std::move(loaded.programmes);
+}
+
+QCoro::Task<XmltvGuide> ProviderService::guideWithNames(QString address) const {
     const QUrl url = networkUri(address);
     const QByteArray text = co_await _get(url, /*guide=*/true);
     // The future is named: GCC 12 destroys a lambda temporary inside co_await twice.
-    auto parsing = onWorker([text] { return parseXmltv(text); });
+    auto parsing = onWorker([text] { return parseXmltvGuide(text); });
     auto parsed = co_await parsing;
     co_return parsed.take();
 }

@@ -5,6 +5,7 @@
 #include "models/moviedetails.h"
 #include "models/playlistsource.h"
 #include "models/programme.h"
+#include "xmltvparser.h"
 
 #include <QByteArray>
 #include <QCoroTask>
@@ -74,6 +75,8 @@ public:
     // The programmes of the XMLTV guide at `address`, sorted by start. Fails with FormatError for
     // a bad address or guide, or with the download's ProviderException.
     QCoro::Task<QList<Programme>> guide(QString address) const;
+    // The same, with the names the guide gives its channels.
+    QCoro::Task<XmltvGuide> guideWithNames(QString address) const;
 
     // The player API address of an account source, with the optional action and ids.
     // Throws FormatError when the source's address is not usable.

@@ -61,9 +61,18 @@ public:
         : m_titleBudget(documentSize) {}
 
     QList<Programme> programmes;
+    QList<XmltvChannelName> names;
 
     void startElement(QByteArrayView name, const XmlScanner::Attributes &attributes) override {
         ++m_depth;
+        if (name == "channel" && m_channelDepth < 0) {
+            for (const auto &a : attributes)
+                if (a.name == "id") m_channelId = QString::fromUtf8(decoded(a.rawValue));
+            m_channelDepth = m_depth;
+        } else if (name == "display-name" && m_channelDepth == m_depth - 1 && m_nameDepth < 0) {
+            m_nameDepth = m_depth;
+            m_nameText.clear();
+        }
         if (name == "title" && !m_frames.empty()) {
             Frame &parent = m_frames.back();
             if (parent.depth == m_depth - 1 && !parent.titleSeen) {
@@ -81,6 +90,14 @@ public:
     }
 
     void endElement() override {
+        if (m_nameDepth == m_depth) {
+            if (!m_channelId.isEmpty())
+                names.append({m_channelId, QString::fromUtf8(m_nameText).trimmed()});
+            m_nameDepth = -1;
+        } else if (m_channelDepth == m_depth) {
+            m_channelDepth = -1;
+            m_channelId.clear();
+        }
         if (!m_reading.empty() && m_frames[m_reading.back()].titleDepth == m_depth) {
             Frame &frame = m_frames[m_reading.back()];
             const QByteArrayView title = QByteArrayView(m_titleText).sliced(frame.titleStart);
@@ -106,6 +123,12 @@ public:
     }
 
     void text(QByteArrayView raw, bool cdata) override {
+        if (m_nameDepth >= 0) {
+            if (cdata)
+                appendLineEnds(m_nameText, raw);
+            else
+                appendDecoded(m_nameText, raw);
+        }
         if (m_reading.empty()) return;
         // One copy serves every title being read: nested ones are ranges of the same text.
         if (cdata)
@@ -171,18 +194,27 @@ private:
     qsizetype m_titleBudget;
     QHash<QByteArray, QString> m_channels;
     QByteArray m_scratch;
+    // The channel element being read, and its display name.
+    int m_channelDepth = -1;
+    QString m_channelId;
+    int m_nameDepth = -1;
+    QByteArray m_nameText;
 };
 
 } // namespace
 
-QList<Programme> parseXmltv(QByteArrayView text) {
+XmltvGuide parseXmltvGuide(QByteArrayView text) {
     if (hasDeclaration(text))
         throw FormatError(QStringLiteral("This guide contains unsupported XML declarations."));
     GuideHandler handler(text.size());
     XmlScanner::scan(text, handler);
     std::stable_sort(handler.programmes.begin(), handler.programmes.end(),
                      [](const Programme &a, const Programme &b) { return a.start < b.start; });
-    return std::move(handler.programmes);
+    return {std::move(handler.programmes), std::move(handler.names)};
+}
+
+QList<Programme> parseXmltv(QByteArrayView text) {
+    return parseXmltvGuide(text).programmes;
 }
 
 std::optional<qint64> xmltvTime(QByteArrayView raw) {

@@ -192,6 +192,7 @@ QCoro::Task<> AppState::removeActiveSource() {
         m_items = std::make_shared<const QList<MediaItem>>();
         m_guide.clear();
         m_guideSources.clear();
+        m_guideNames.clear();
         m_guidePending = false;
         ++m_generation;
         QCoro::Task<> storing = m_preferences->write(storekeys::activeIndex, 0);
@@ -259,6 +260,7 @@ void AppState::_apply(const Catalogue &catalogue) {
     m_items = catalogue.items;
     m_guide.clear();
     m_guideSources.clear();
+    m_guideNames.clear();
     m_guideNotice.reset();
     m_guidePending = !catalogue.guideUrl.isEmpty();
     notify();
@@ -295,11 +297,19 @@ QCoro::Task<> AppState::_loadGuides(std::shared_ptr<GuideRun> run, quint64 gener
     while (run->next < run->addresses.size()) {
         const qsizetype index = run->next++;
         try {
-            QCoro::Task<QList<Programme>> loading = m_provider.guide(run->addresses.at(index));
-            const QList<Programme> programmes = co_await std::move(loading);
+            QCoro::Task<XmltvGuide> loading = m_provider.guideWithNames(run->addresses.at(index));
+            const XmltvGuide loaded = co_await std::move(loading);
             if (!self || m_generation != generation) co_return;
             ++run->loaded;
-            _mergeGuide(programmes, index);
+            _mergeGuide(loaded.programmes, index);
+            for (const XmltvChannelName &name : loaded.names) {
+                const QString key = name.name.toCaseFolded();
+                const auto known = m_guideNames.constFind(key);
+                // A name two channels share fits neither.
+                m_guideNames.insert(key, known == m_guideNames.cend() || *known == name.channel
+                                             ? name.channel
+                                             : QString());
+            }
             if (run->next < run->addresses.size() || run->loaded > 1) notify();
         } catch (...) {
             if (!self || m_generation != generation) co_return;

@@ -105,7 +105,9 @@ public:
                          std::chrono::milliseconds duration);
     // The items of the catalogue worth continuing, most recently watched first.
     [[nodiscard]] QList<MediaItem> continuing() const;
-    // The programme on now (or next) on the item's guide channel and the one after it.
+    // The programme on now (or next) on the item's guide channel and the one after it. A
+    // channel whose guide id finds no programmes is found by the guide's display names: its
+    // guide name (tvg-name), then its name, when exactly one guide channel has it.
     [[nodiscard]] QList<Programme> nowNext(const MediaItem &item) const;
 
     // The one sentence the user sees for a failure.
@@ -172,6 +174,9 @@ private:
     QHash<QString, QList<Programme>> m_guide;
     // The guide address (its place in the playlist's list) each channel's programmes come from.
     QHash<QString, qsizetype> m_guideSources;
+    // The guide channel each display name names, by the name without case; "" when several
+    // channels share it.
+    QHash<QString, QString> m_guideNames;
     int m_activeIndex = 0;
     bool m_starting = true;
     bool m_loading = false;

@@ -194,7 +194,17 @@ QList<MediaItem> AppState::continuing() const {
 
 QList<Programme> AppState::nowNext(const MediaItem &item) const {
     const qint64 now = clock().toSecsSinceEpoch();
-    const auto found = m_guide.constFind(item.epgId());
+    auto found = m_guide.constFind(item.epgId());
+    if (found == m_guide.cend() || found->isEmpty()) {
+        for (const QString &name : {item.guideName(), item.name()}) {
+            const QString key = name.trimmed().toCaseFolded();
+            if (key.isEmpty()) continue;
+            const QString channel = m_guideNames.value(key);
+            if (channel.isEmpty()) continue;
+            found = m_guide.constFind(channel);
+            break;
+        }
+    }
     if (found == m_guide.cend()) return {};
     QList<Programme> result;
     for (const Programme &programme : *found) {

@@ -391,6 +391,45 @@ private Q_SLOTS:
         QCOMPARE(f.requestsFor(QStringLiteral("/guides/1.xml.gz")), 1);
     }
 
+    // A channel whose guide id finds nothing is found by the guide's display names: its
+    // tvg-name, then its name, without case and surrounding blanks, when one guide channel fits.
+    void channelsAreMatchedByTheGuidesNames() {
+        Fixture f;
+        const auto programme = [](const QByteArray &channel, const QByteArray &title) {
+            return "<programme channel=\"" + channel +
+                   "\" start=\"20261215120000 +0000\" stop=\"20261215130000 +0000\"><title>" +
+                   title + "</title></programme>";
+        };
+        const auto channel = [](const QByteArray &id, const QByteArray &name) {
+            return "<channel id=\"" + id + "\"><display-name>" + name + "</display-name></channel>";
+        };
+        f.server.route(QStringLiteral("/names.xml"),
+                       text("<tv>" + channel("rn", "Record News") + channel("s1", "Shared") +
+                            channel("s2", "Shared") + channel("own", "Own") +
+                            programme("rn", "News at noon") + programme("s1", "One") +
+                            programme("s2", "Two") + programme("own", "Its own") + "</tv>"));
+        const auto entry = [&f](const QByteArray &attributes, const QByteArray &name) {
+            return "#EXTINF:-1 " + attributes + "," + name + "\n" + f.server.base().toUtf8() +
+                   "/live/" + name.toPercentEncoding() + ".ts\n";
+        };
+        f.server.route(QStringLiteral("/names.m3u"),
+                       text("#EXTM3U url-tvg=\"" + f.server.base().toUtf8() + "/names.xml\"\n" +
+                            entry("tvg-id=\"RecordNews.br\" tvg-name=\" record NEWS \"", "RN HD") +
+                            entry("tvg-id=\"nothing\"", "Record News") +
+                            entry("tvg-id=\"x\" tvg-name=\"Shared\"", "Own") +
+                            entry("tvg-id=\"own\" tvg-name=\"Shared\"", "Other") +
+                            entry("tvg-id=\"y\"", "Shared")));
+        auto app = f.started({f.source("Names")});
+        app->clock = [] { return QDateTime(QDate(2026, 12, 15), QTime(12, 30), Qt::UTC); };
+        QVERIFY(QTest::qWaitFor([&] { return !app->guidePending(); }, 5000));
+        QStringList nowOn;
+        for (const MediaItem &item : *app->items()) {
+            const QList<Programme> now = app->nowNext(item);
+            nowOn.append(now.isEmpty() ? QStringLiteral("-") : now.first().title);
+        }
+        QCOMPARE(nowOn, (QStringList{"News at noon", "News at noon", "Its own", "Its own", "-"}));
+    }
+
     void catalogueWithoutGuideHasNone() {
         Fixture f;
         auto app = f.started({f.source("B")});

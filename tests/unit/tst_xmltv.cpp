@@ -200,6 +200,23 @@ private Q_SLOTS:
         QTest::newRow("no programmes") << QByteArray("<tv/>") << QStringList{};
     }
 
+    // The names a guide gives its channels: every display name directly inside a channel with an
+    // id, trimmed, with references decoded.
+    void channelNames() {
+        const XmltvGuide guide = parseXmltvGuide(
+            "<tv><channel id=\"rn.br\"><display-name>Record News</display-name>"
+            "<display-name lang=\"pt\"> Record &amp; Co\r\n</display-name><icon src=\"x\"/>"
+            "</channel><channel><display-name>No id</display-name></channel>"
+            "<channel id=\"b\"><x><display-name>Too deep</display-name></x></channel>"
+            "<programme channel=\"rn.br\" start=\"20260101000000\" stop=\"20260101010000\">"
+            "<display-name>Not a channel's</display-name></programme></tv>");
+        QStringList names;
+        for (const XmltvChannelName &name : guide.names)
+            names.append(name.channel + u'=' + name.name);
+        QCOMPARE(names, (QStringList{"rn.br=Record News", "rn.br=Record & Co"}));
+        QCOMPARE(guide.programmes.size(), 1);
+    }
+
     void programmes() {
         QFETCH(QByteArray, document);
         QFETCH(QStringList, expected);
