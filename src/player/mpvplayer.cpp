@@ -364,7 +364,10 @@ void MpvPlayer::handleEvent(const mpv_event &event) {
         return;
     case MPV_EVENT_LOG_MESSAGE: {
         const auto &message = *static_cast<const mpv_event_log_message *>(event.data);
-        if (message.log_level <= MPV_LOG_LEVEL_ERROR && reportsFailure(message) && current())
+        // Lines name no file: only those of a file that has loaded are surely its own. A file
+        // that fails to load says so with its end, which names it.
+        if (message.log_level <= MPV_LOG_LEVEL_ERROR && reportsFailure(message) && current() &&
+            m_fileLoaded)
             Q_EMIT errorReported(QString::fromUtf8(message.text).trimmed());
         return;
     }

@@ -191,8 +191,6 @@ QCoro::Task<> AppState::removeActiveSource() {
         m_activeIndex = 0;
         m_items = std::make_shared<const QList<MediaItem>>();
         m_guide.clear();
-        m_guideSources.clear();
-        m_guideNames.clear();
         m_guidePending = false;
         ++m_generation;
         QCoro::Task<> storing = m_preferences->write(storekeys::activeIndex, 0);
@@ -259,8 +257,6 @@ void AppState::_apply(const Catalogue &catalogue) {
     const quint64 generation = ++m_generation;
     m_items = catalogue.items;
     m_guide.clear();
-    m_guideSources.clear();
-    m_guideNames.clear();
     m_guideNotice.reset();
     m_guidePending = !catalogue.guideUrl.isEmpty();
     notify();
@@ -301,40 +297,11 @@ QCoro::Task<> AppState::_loadGuides(std::shared_ptr<GuideRun> run, quint64 gener
             const XmltvGuide loaded = co_await std::move(loading);
             if (!self || m_generation != generation) co_return;
             ++run->loaded;
-            _mergeGuide(loaded.programmes, index);
-            for (const XmltvChannelName &name : loaded.names) {
-                const QString key = name.name.toCaseFolded();
-                const auto known = m_guideNames.constFind(key);
-                // A name two channels share fits neither.
-                m_guideNames.insert(key, known == m_guideNames.cend() || *known == name.channel
-                                             ? name.channel
-                                             : QString());
-            }
-            if (run->next < run->addresses.size() || run->loaded > 1) notify();
+            m_guide.add(loaded, index);
+            if (run->addresses.size() > 1) notify(); // the last notification ends the load
         } catch (...) {
             if (!self || m_generation != generation) co_return;
         }
-    }
-}
-
-// A channel's programmes come from one guide: the first of the playlist's addresses that has
-// it, so guides that overlap never mix their schedules.
-void AppState::_mergeGuide(const QList<Programme> &programmes, qsizetype guideIndex) {
-    QSet<QString> taken;
-    for (const Programme &programme : programmes) {
-        const auto source = m_guideSources.constFind(programme.channel);
-        if (source != m_guideSources.cend() && *source < guideIndex) continue;
-        if (source != m_guideSources.cend() && *source > guideIndex &&
-            !taken.contains(programme.channel))
-            m_guide.remove(programme.channel); // a later address had it first
-        m_guideSources.insert(programme.channel, guideIndex);
-        taken.insert(programme.channel);
-        m_guide[programme.channel].append(programme);
-    }
-    for (const QString &channel : std::as_const(taken)) {
-        QList<Programme> &list = m_guide[channel];
-        std::stable_sort(list.begin(), list.end(),
-                         [](const Programme &a, const Programme &b) { return a.start < b.start; });
     }
 }
 

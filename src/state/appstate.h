@@ -5,6 +5,7 @@
 #include "models/playlistsource.h"
 #include "models/programme.h"
 #include "models/watchprogress.h"
+#include "services/guidemerge.h"
 #include "services/providerservice.h"
 #include "stores/preferencestore.h"
 #include "stores/secretstore.h"
@@ -69,7 +70,9 @@ public:
     // Saved positions by item id, and the ids in the order they were first saved.
     [[nodiscard]] const QHash<QString, WatchProgress> &progress() const { return m_progress; }
     [[nodiscard]] const QStringList &progressOrder() const { return m_progressOrder; }
-    [[nodiscard]] const QHash<QString, QList<Programme>> &guide() const { return m_guide; }
+    [[nodiscard]] const QHash<QString, QList<Programme>> &guide() const {
+        return m_guide.programmes();
+    }
     [[nodiscard]] int activeIndex() const { return m_activeIndex; }
     [[nodiscard]] bool starting() const { return m_starting; }
     [[nodiscard]] bool loading() const { return m_loading; }
@@ -140,7 +143,6 @@ private:
     };
     QCoro::Task<> _loadGuide(QStringList addresses, quint64 generation);
     QCoro::Task<> _loadGuides(std::shared_ptr<GuideRun> run, quint64 generation);
-    void _mergeGuide(const QList<Programme> &programmes, qsizetype guideIndex);
     QCoro::Task<> _restore();
     void _endOperation(const std::exception_ptr &failure, bool showError);
     QCoro::Task<> _refreshSources();
@@ -171,12 +173,7 @@ private:
     QSet<QString> m_favorites;
     QHash<QString, WatchProgress> m_progress;
     QStringList m_progressOrder;
-    QHash<QString, QList<Programme>> m_guide;
-    // The guide address (its place in the playlist's list) each channel's programmes come from.
-    QHash<QString, qsizetype> m_guideSources;
-    // The guide channel each display name names, by the name without case; "" when several
-    // channels share it.
-    QHash<QString, QString> m_guideNames;
+    GuideMerge m_guide;
     int m_activeIndex = 0;
     bool m_starting = true;
     bool m_loading = false;

@@ -194,18 +194,17 @@ QList<MediaItem> AppState::continuing() const {
 
 QList<Programme> AppState::nowNext(const MediaItem &item) const {
     const qint64 now = clock().toSecsSinceEpoch();
-    auto found = m_guide.constFind(item.epgId());
-    if (found == m_guide.cend() || found->isEmpty()) {
+    const QHash<QString, QList<Programme>> &guide = m_guide.programmes();
+    auto found = guide.constFind(item.epgId());
+    if (found == guide.cend() || found->isEmpty()) {
         for (const QString &name : {item.guideName(), item.name()}) {
-            const QString key = name.trimmed().toCaseFolded();
-            if (key.isEmpty()) continue;
-            const QString channel = m_guideNames.value(key);
+            const QString channel = m_guide.channelNamed(name);
             if (channel.isEmpty()) continue;
-            found = m_guide.constFind(channel);
+            found = guide.constFind(channel);
             break;
         }
     }
-    if (found == m_guide.cend()) return {};
+    if (found == guide.cend()) return {};
     QList<Programme> result;
     for (const Programme &programme : *found) {
         if (programme.stop <= now) continue;

@@ -305,7 +305,7 @@ private Q_SLOTS:
         held->open(); // the 404 comes now, to a load already replaced
         test::finish(std::move(replacing));
         QVERIFY(QTest::qWaitFor([&] { return player.position() >= second; }, 10000));
-        QCOMPARE(errors, QStringList());
+        QVERIFY2(errors.isEmpty(), qPrintable(errors.join(u'|')));
     }
 
     // A movie played to its end keeps its length and stands at its end; the last save records

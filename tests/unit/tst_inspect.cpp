@@ -1,3 +1,4 @@
+#include "compressed.h"
 #include "fakeprovider.h"
 
 #include <QEventLoop>
@@ -158,6 +159,51 @@ private Q_SLOTS:
         QCOMPARE(process.exitCode(), 1);
         QCOMPARE(json(process.readAllStandardOutput()).value("error").toString(),
                  QStringLiteral("The provider is unavailable. Try again later."));
+    }
+
+    // --guide fetches every guide the playlist lists, compressed or not, as the player does,
+    // and reports each and the merged totals.
+    void loadWithItsGuides() {
+        jel::test::FakeProvider provider;
+        const auto guide = [](const QByteArray &channel, int programmes) {
+            QByteArray xml = "<tv>";
+            for (int i = 0; i < programmes; ++i)
+                xml += "<programme start=\"2026010" + QByteArray::number(i + 1) +
+                       "000000\" stop=\"2026010" + QByteArray::number(i + 1) +
+                       "010000\" channel=\"" + channel + "\"><title>T</title></programme>";
+            return xml + "</tv>";
+        };
+        jel::test::Response first;
+        first.body = jel::test::gzipped(guide("a", 2));
+        provider.route(QStringLiteral("/a.xml.gz"), first);
+        jel::test::Response second;
+        second.body = guide("b", 3);
+        provider.route(QStringLiteral("/b.xml"), second);
+        jel::test::Response playlist;
+        playlist.body = "#EXTM3U x-tvg-url=\"" + provider.base().toUtf8() + "/a.xml.gz, " +
+                        provider.base().toUtf8() + "/missing.xml.gz," + provider.base().toUtf8() +
+                        "/b.xml\"\n#EXTINF:-1 tvg-id=\"a\",A\n" + provider.base().toUtf8() +
+                        "/a.ts\n";
+        provider.route(QStringLiteral("/list.m3u"), playlist);
+        const Run run =
+            inspectOnline({"load", "m3u", provider.base() + "/list.m3u", "--guide", "--json"});
+        QCOMPARE(run.exitCode, 0);
+        const QJsonObject read = json(run.out);
+        QCOMPARE(read.value("items").toArray().size(), 1);
+        const QJsonArray guides = read.value("guides").toArray();
+        QCOMPARE(guides.size(), 3);
+        QCOMPARE(guides[0].toObject().value("programmes").toInteger(), 2);
+        QCOMPARE(guides[0].toObject().value("channels").toInteger(), 1);
+        QCOMPARE(guides[1].toObject().value("error").toString(),
+                 QStringLiteral("The provider is unavailable. Try again later."));
+        QCOMPARE(guides[2].toObject().value("url").toString(), provider.base() + "/b.xml");
+        QCOMPARE(guides[2].toObject().value("programmes").toInteger(), 3);
+        QCOMPARE(read.value("programmes").toInteger(), 5);
+        QCOMPARE(read.value("channels").toInteger(), 2);
+
+        const Run text = inspectOnline({"load", "m3u", provider.base() + "/list.m3u", "--guide"});
+        QCOMPARE(text.exitCode, 0);
+        QVERIFY(text.out.contains("Guides merged: 5 programmes, 2 channels"));
     }
 
     void providerCommands() {

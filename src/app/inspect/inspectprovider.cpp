@@ -3,10 +3,13 @@
 #include "inspectjson.h"
 #include "inspectoutput.h"
 #include "models/errors.h"
+#include "models/jsontext.h"
+#include "services/guidemerge.h"
 #include "services/providerservice.h"
 
 #include <QElapsedTimer>
 #include <QFile>
+#include <QSet>
 #include <QTextStream>
 #include <cstdio>
 
@@ -62,6 +65,83 @@ void printCatalogue(const Catalogue &catalogue, qint64 ms, double heldMiB) {
                 heldMiB, heldMiB * 100'000 / items, peakMiB());
 }
 
+// One guide of a catalogue: its counts, or the sentence of its failure.
+struct GuideOutcome {
+    QString url;
+    QString error;
+    qsizetype programmes = 0;
+    qsizetype channels = 0;
+};
+
+qsizetype channelCount(const QList<Programme> &programmes) {
+    QSet<QString> channels;
+    for (const Programme &programme : programmes)
+        channels.insert(programme.channel);
+    return channels.size();
+}
+
+// Every guide the catalogue lists, fetched and merged as the player does.
+QCoro::Task<QList<GuideOutcome>> loadGuides(const ProviderService &service,
+                                            const Catalogue &catalogue, GuideMerge &merged) {
+    QList<GuideOutcome> outcomes;
+    if (catalogue.guideUrl.isEmpty()) co_return outcomes;
+    const QStringList addresses = QStringList{catalogue.guideUrl} + catalogue.moreGuideUrls;
+    for (qsizetype i = 0; i < addresses.size(); ++i) {
+        GuideOutcome outcome;
+        outcome.url = addresses.at(i);
+        try {
+            QCoro::Task<XmltvGuide> loading = service.guideWithNames(addresses.at(i));
+            const XmltvGuide guide = co_await std::move(loading);
+            outcome.programmes = guide.programmes.size();
+            outcome.channels = channelCount(guide.programmes);
+            merged.add(guide, i);
+        } catch (const UserFacingError &error) {
+            outcome.error = error.message();
+        } catch (...) {
+            outcome.error = QStringLiteral("The guide could not be read.");
+        }
+        outcomes.append(outcome);
+    }
+    co_return outcomes;
+}
+
+// The catalogue's JSON with the guides beside its keys.
+QByteArray withGuides(QByteArray catalogue, const QList<GuideOutcome> &guides,
+                      const GuideMerge &merged) {
+    while (catalogue.endsWith('\n'))
+        catalogue.chop(1);
+    catalogue.chop(1); // its closing brace
+    catalogue += ",\"guides\":[";
+    for (const GuideOutcome &guide : guides) {
+        if (!catalogue.endsWith('[')) catalogue += ',';
+        catalogue += "{\"url\":";
+        appendJsonString(catalogue, guide.url);
+        if (guide.error.isEmpty()) {
+            catalogue += ",\"programmes\":" + QByteArray::number(guide.programmes) +
+                         ",\"channels\":" + QByteArray::number(guide.channels) + '}';
+        } else {
+            catalogue += ",\"error\":";
+            appendJsonString(catalogue, guide.error);
+            catalogue += '}';
+        }
+    }
+    catalogue += "],\"programmes\":" + QByteArray::number(merged.programmeCount()) +
+                 ",\"channels\":" + QByteArray::number(merged.programmes().size()) + "}\n";
+    return catalogue;
+}
+
+void printGuides(const QList<GuideOutcome> &guides, const GuideMerge &merged) {
+    for (const GuideOutcome &guide : guides) {
+        if (guide.error.isEmpty())
+            std::printf("Guide %s: %lld programmes, %lld channels\n", qPrintable(guide.url),
+                        qlonglong(guide.programmes), qlonglong(guide.channels));
+        else
+            std::printf("Guide %s: %s\n", qPrintable(guide.url), qPrintable(guide.error));
+    }
+    std::printf("Guides merged: %lld programmes, %lld channels\n",
+                qlonglong(merged.programmeCount()), qlonglong(merged.programmes().size()));
+}
+
 void printDetails(const MovieDetails &details) {
     if (details.isEmpty()) {
         std::printf("No details.\n");
@@ -88,14 +168,26 @@ QCoro::Task<int> inspectProvider(QStringList args, bool json) {
         QElapsedTimer timer;
         timer.start();
         if (args[0] == u"load") {
+            const bool guides = args.removeAll(QStringLiteral("--guide")) > 0;
             const auto source = sourceOf(args);
             if (!source) co_return 2;
             const double heapBefore = heapMiB();
             const Catalogue catalogue = co_await service.load(*source);
-            if (json)
-                write(catalogueJson(catalogue));
-            else
-                printCatalogue(catalogue, timer.elapsed(), heapMiB() - heapBefore);
+            const qint64 loadMs = timer.elapsed();
+            const double heldMiB = heapMiB() - heapBefore;
+            GuideMerge merged;
+            QList<GuideOutcome> outcomes;
+            if (guides) {
+                QCoro::Task<QList<GuideOutcome>> loading = loadGuides(service, catalogue, merged);
+                outcomes = co_await std::move(loading);
+            }
+            if (json) {
+                const QByteArray text = catalogueJson(catalogue);
+                write(guides ? withGuides(text, outcomes, merged) : text);
+            } else {
+                printCatalogue(catalogue, loadMs, heldMiB);
+                if (guides) printGuides(outcomes, merged);
+            }
             co_return 0;
         }
         if (args.size() != 3) co_return 2;
