@@ -14,7 +14,6 @@
 #include "services/providerservice.h"
 
 #include <QCoreApplication>
-#include <QFile>
 #include <QThread>
 #include <benchmark/benchmark.h>
 #include <cstdio>
@@ -117,14 +116,6 @@ private:
     QThread m_thread;
 };
 
-long peakResidentKb() {
-    QFile status(QStringLiteral("/proc/self/status"));
-    status.open(QIODevice::ReadOnly);
-    for (const QByteArray &line : status.readAll().split('\n'))
-        if (line.startsWith("VmHWM:")) return line.mid(6).trimmed().split(' ').value(0).toLong();
-    return 0;
-}
-
 // A guide downloaded and read, as the player does. Run the two alone to compare their peak
 // memory: --benchmark_filter=BM_Guide/plain, then /gzip.
 void BM_Guide(benchmark::State &state, bool compressed) {
@@ -137,7 +128,7 @@ void BM_Guide(benchmark::State &state, bool compressed) {
         programmes = outcome.value.size();
     }
     state.counters["programmes"] = double(programmes);
-    state.counters["peak_rss_MB"] = peakResidentKb() / 1024.0;
+    state.counters["peak_rss_MB"] = jel::bench::processMemoryKb("VmHWM") / 1024.0;
 }
 BENCHMARK_CAPTURE(BM_Guide, plain, false)
     ->Unit(benchmark::kMillisecond)

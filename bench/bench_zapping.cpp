@@ -6,6 +6,7 @@
 // one while a channel plays, as the next-channel key does; BM_MemoryOverSteps reports the
 // resident memory after 10 and after 200 steps.
 
+#include "benchdata.h"
 #include "fakeprovider.h"
 #include "player/mediaengine.h"
 #include "player/mpvplayer.h"
@@ -156,23 +157,15 @@ void BM_NextChannel(benchmark::State &state) {
 }
 BENCHMARK(BM_NextChannel)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(40);
 
-long residentKb() {
-    QFile status(QStringLiteral("/proc/self/status"));
-    status.open(QIODevice::ReadOnly);
-    for (const QByteArray &line : status.readAll().split('\n'))
-        if (line.startsWith("VmRSS:")) return line.mid(6).trimmed().split(' ').value(0).toLong();
-    return 0;
-}
-
 void BM_MemoryOverSteps(benchmark::State &state) {
     for (auto _ : state) {
         jel::MpvPlayer player(quiet());
         long after10 = 0;
         for (int step = 1; step <= 200; ++step) {
             firstPicture(player, server().channel(step));
-            if (step == 10) after10 = residentKb();
+            if (step == 10) after10 = jel::bench::processMemoryKb("VmRSS");
         }
-        const long after200 = residentKb();
+        const long after200 = jel::bench::processMemoryKb("VmRSS");
         state.counters["rss_after_10_MB"] = after10 / 1024.0;
         state.counters["rss_after_200_MB"] = after200 / 1024.0;
         state.counters["growth_MB"] = (after200 - after10) / 1024.0;

@@ -1,5 +1,6 @@
 #include "benchdata.h"
 
+#include <QFile>
 #include <cstdio>
 #include <ctime>
 
@@ -243,6 +244,16 @@ QByteArray onLoopback(QByteArray playlist, const QString &base) {
     const QByteArray local = base.toUtf8();
     return playlist.replace("http://guide.example.net", local + "/guide")
         .replace("http://img.example.net", local + "/img");
+}
+
+long processMemoryKb(const char *field) {
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly)) return 0;
+    const QByteArray prefix = QByteArray(field) + ':';
+    for (const QByteArray &line : status.readAll().split('\n'))
+        if (line.startsWith(prefix))
+            return line.mid(prefix.size()).trimmed().split(' ').value(0).toLong();
+    return 0;
 }
 
 } // namespace jel::bench

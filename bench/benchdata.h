@@ -19,6 +19,10 @@ namespace jel::bench {
 // entities, CDATA descriptions and titles in two languages.
 [[nodiscard]] QByteArray generateGuide(qsizetype bytes);
 
+// A memory figure of this process from /proc/self/status, in KiB: "VmRSS" (resident now) or
+// "VmHWM" (the peak). 0 when it cannot be read.
+[[nodiscard]] long processMemoryKb(const char *field);
+
 // The player API answers of a deterministic provider account, by action ("" for the account
 // check), written as PHP writes JSON ("\/" and "\uXXXX" escapes): `live` channels, `movies`
 // and `series` with realistic members, in 300, 120 and 60 categories.
