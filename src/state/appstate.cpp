@@ -191,6 +191,7 @@ QCoro::Task<> AppState::removeActiveSource() {
         m_activeIndex = 0;
         m_items = std::make_shared<const QList<MediaItem>>();
         m_guide.clear();
+        m_guideCoverage.reset();
         m_guidePending = false;
         ++m_generation;
         QCoro::Task<> storing = m_preferences->write(storekeys::activeIndex, 0);
@@ -258,6 +259,7 @@ void AppState::_apply(const Catalogue &catalogue) {
     m_items = catalogue.items;
     m_guide.clear();
     m_guideNotice.reset();
+    m_guideCoverage.reset();
     m_guidePending = !catalogue.guideUrl.isEmpty();
     notify();
     if (m_guidePending)
@@ -284,6 +286,8 @@ QCoro::Task<> AppState::_loadGuide(QStringList addresses, quint64 generation) {
     if (run->loaded == 0)
         m_guideNotice =
             QStringLiteral("Programme guide unavailable. Your channels can still play.");
+    else
+        m_guideCoverage = _coverage();
     m_guidePending = false;
     notify();
 }

@@ -112,6 +112,15 @@ public:
     // channel whose guide id finds no programmes is found by the guide's display names: its
     // guide name (tvg-name), then its name, when exactly one guide channel has it.
     [[nodiscard]] QList<Programme> nowNext(const MediaItem &item) const;
+    // How many of the catalogue's live channels the guide has programmes for, once the guide
+    // has loaded; nothing while it loads or when no guide loaded.
+    struct GuideCoverage {
+        qsizetype covered = 0;
+        qsizetype channels = 0;
+    };
+    [[nodiscard]] const std::optional<GuideCoverage> &guideCoverage() const {
+        return m_guideCoverage;
+    }
 
     // The one sentence the user sees for a failure.
     [[nodiscard]] static QString message(const std::exception_ptr &failure);
@@ -143,6 +152,9 @@ private:
     };
     QCoro::Task<> _loadGuide(QStringList addresses, quint64 generation);
     QCoro::Task<> _loadGuides(std::shared_ptr<GuideRun> run, quint64 generation);
+    // The programmes of the item's guide channel, or nullptr when the guide has none.
+    [[nodiscard]] const QList<Programme> *_programmesOf(const MediaItem &item) const;
+    [[nodiscard]] GuideCoverage _coverage() const;
     QCoro::Task<> _restore();
     void _endOperation(const std::exception_ptr &failure, bool showError);
     QCoro::Task<> _refreshSources();
@@ -182,6 +194,7 @@ private:
     bool m_guidePending = false;
     std::optional<QString> m_error;
     std::optional<QString> m_guideNotice;
+    std::optional<GuideCoverage> m_guideCoverage;
     QTimer *m_ticker = nullptr;
     quint64 m_generation = 0;
     int m_guideLoads = 0;

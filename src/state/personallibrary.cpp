@@ -192,8 +192,7 @@ QList<MediaItem> AppState::continuing() const {
     return list;
 }
 
-QList<Programme> AppState::nowNext(const MediaItem &item) const {
-    const qint64 now = clock().toSecsSinceEpoch();
+const QList<Programme> *AppState::_programmesOf(const MediaItem &item) const {
     const QHash<QString, QList<Programme>> &guide = m_guide.programmes();
     auto found = guide.constFind(item.epgId());
     if (found == guide.cend() || found->isEmpty()) {
@@ -204,9 +203,25 @@ QList<Programme> AppState::nowNext(const MediaItem &item) const {
             break;
         }
     }
-    if (found == guide.cend()) return {};
+    return found == guide.cend() || found->isEmpty() ? nullptr : &*found;
+}
+
+AppState::GuideCoverage AppState::_coverage() const {
+    GuideCoverage coverage;
+    for (const MediaItem &item : *m_items) {
+        if (item.kind() != ContentKind::live) continue;
+        ++coverage.channels;
+        if (_programmesOf(item)) ++coverage.covered;
+    }
+    return coverage;
+}
+
+QList<Programme> AppState::nowNext(const MediaItem &item) const {
+    const qint64 now = clock().toSecsSinceEpoch();
+    const QList<Programme> *programmes = _programmesOf(item);
+    if (!programmes) return {};
     QList<Programme> result;
-    for (const Programme &programme : *found) {
+    for (const Programme &programme : *programmes) {
         if (programme.stop <= now) continue;
         result.append(programme);
         if (result.size() == 2) break;

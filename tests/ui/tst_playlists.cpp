@@ -80,6 +80,60 @@ private Q_SLOTS:
         p.shell.setApp(p.app.get());
     }
 
+    // The active playlist tells how many of its live channels the guide covers: by guide id,
+    // or by the guide's display name; movies are not channels.
+    void theGuideLineCountsChannelsWithProgrammes() {
+        test::FakeProvider server;
+        QByteArray playlist = "#EXTM3U url-tvg=\"" + server.base().toUtf8() + "/guide.xml\"\n";
+        for (int i = 0; i < 1200; ++i)
+            playlist += "#EXTINF:-1 tvg-id=\"c" + QByteArray::number(i) + "\",Channel " +
+                        QByteArray::number(i) + "\nhttp://127.0.0.1/live/" + QByteArray::number(i) +
+                        ".ts\n";
+        playlist += "#EXTINF:-1,Record News\nhttp://127.0.0.1/live/news.ts\n";
+        playlist += "#EXTINF:-1 tvg-id=\"c1\",A film\nhttp://127.0.0.1/movie/u/p/1.mp4\n";
+        test::Response list;
+        list.body = playlist;
+        server.route(QStringLiteral("/list.m3u"), list);
+        const auto programme = [](const QByteArray &channel) {
+            return "<programme channel=\"" + channel +
+                   "\" start=\"20260101000000 +0000\" stop=\"20260101010000 +0000\">"
+                   "<title>On</title></programme>";
+        };
+        test::Response guide;
+        guide.body = "<tv><channel id=\"rn\"><display-name>Record News</display-name></channel>" +
+                     programme("c0") + programme("c1") + programme("c1199") + programme("rn") +
+                     programme("elsewhere") + "</tv>";
+        guide.gate = std::make_shared<test::Gate>();
+        server.route(QStringLiteral("/guide.xml"), guide);
+        test::Response missing;
+        missing.status = 404;
+        server.route(QStringLiteral("/none.xml"), missing);
+        test::Response other;
+        other.body = "#EXTM3U url-tvg=\"" + server.base().toUtf8() +
+                     "/none.xml\"\n#EXTINF:-1,Sport\nhttp://127.0.0.1/live/2.ts\n";
+        server.route(QStringLiteral("/other.m3u"), other);
+
+        test::MemoryApp stores;
+        stores.save(
+            {{QStringLiteral("Big"), SourceKind::m3u, server.base() + "/list.m3u", {}, {}, {}},
+             {QStringLiteral("Other"), SourceKind::m3u, server.base() + "/other.m3u", {}, {}, {}}});
+        AppState app(stores.stores());
+        test::finish(app.initialize());
+        HomeShell shell;
+        shell.setApp(&app);
+        PlaylistsController page;
+        page.setShell(&shell);
+        QCOMPARE(page.guideLine(), QStringLiteral("Guide: loading"));
+        guide.gate->open();
+        QTRY_COMPARE(page.guideLine(), QStringLiteral("Guide: 4 of 1 201 channels"));
+
+        // A guide that does not load says nothing here; its notice tells.
+        page.select(1);
+        QTRY_VERIFY(!app.loading() && !app.guidePending());
+        QCOMPARE(page.guideLine(), QString());
+        QVERIFY(app.guideNotice());
+    }
+
     // While a playlist loads, nothing that starts another load can be used; the TV layout
     // can.
     void whileLoadingOnlyTheTvLayoutWorks() {

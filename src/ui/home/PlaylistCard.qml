@@ -9,9 +9,11 @@ FocusTile {
     required property string name
     required property string kind
     required property bool active
+    // A line under the kind, such as what the guide covers; none when empty.
+    property string detail
 
-    implicitHeight: 76
-    accessibilityLabel: name + ", " + kind + (active ? ", active" : "")
+    implicitHeight: Math.max(76, lines.implicitHeight + 24)
+    accessibilityLabel: name + ", " + kind + (active ? ", active" : "") + (detail ? ", " + detail : "")
     Accessible.checkable: true
     Accessible.checked: active
     opacity: enabled ? 1 : 0.5
@@ -29,6 +31,7 @@ FocusTile {
             color: Theme.accent
         }
         Column {
+            id: lines
             anchors.verticalCenter: parent.verticalCenter
             width: parent.width - 42
             spacing: 2
@@ -43,6 +46,14 @@ FocusTile {
             Text {
                 width: parent.width
                 text: card.kind
+                font.pixelSize: 13
+                color: Theme.muted
+                elide: Text.ElideRight
+            }
+            Text {
+                width: parent.width
+                visible: card.detail !== ""
+                text: card.detail
                 font.pixelSize: 13
                 color: Theme.muted
                 elide: Text.ElideRight

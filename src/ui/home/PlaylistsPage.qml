@@ -73,6 +73,7 @@ FocusScope {
                     name: modelData.name
                     kind: modelData.kind
                     active: modelData.active
+                    detail: active ? page.guideLine : ""
                     enabled: !page.busy
                     focus: index === 0
                     onActivated: page.select(index)

@@ -18,6 +18,14 @@ QCoro::Task<> withNotice(QPointer<HomeShell> shell, QCoro::Task<> operation, QSt
     }
 }
 
+// Digits in groups of three, separated by spaces: "9 943".
+QString grouped(qsizetype number) {
+    QString digits = QString::number(number);
+    for (qsizetype at = digits.size() - 3; at > 0; at -= 3)
+        digits.insert(at, u' ');
+    return digits;
+}
+
 } // namespace
 
 PlaylistsController::PlaylistsController(QObject *parent)
@@ -80,6 +88,16 @@ QString PlaylistsController::removalQuestion() const {
 QString PlaylistsController::privacyNote() {
     return QStringLiteral("Your playlists stay on this device. Passwords are kept encrypted in "
                           "the system keyring.");
+}
+
+QString PlaylistsController::guideLine() const {
+    if (!app() || !app()->source()) return {};
+    if (app()->guidePending()) return QStringLiteral("Guide: loading");
+    const auto coverage = app()->guideCoverage();
+    if (!coverage || coverage->channels == 0) return {};
+    return QStringLiteral("Guide: %1 of %2 %3")
+        .arg(grouped(coverage->covered), grouped(coverage->channels),
+             coverage->channels == 1 ? QStringLiteral("channel") : QStringLiteral("channels"));
 }
 
 void PlaylistsController::select(int index) {

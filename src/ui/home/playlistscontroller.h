@@ -25,6 +25,7 @@ class PlaylistsController : public QObject {
     Q_PROPERTY(bool confirmingRemoval READ confirmingRemoval NOTIFY changed)
     Q_PROPERTY(QString removalQuestion READ removalQuestion NOTIFY changed)
     Q_PROPERTY(QString privacyNote READ privacyNote CONSTANT)
+    Q_PROPERTY(QString guideLine READ guideLine NOTIFY changed)
 
 public:
     explicit PlaylistsController(QObject *parent = nullptr);
@@ -45,6 +46,9 @@ public:
     [[nodiscard]] bool confirmingRemoval() const { return m_confirming; }
     [[nodiscard]] QString removalQuestion() const;
     [[nodiscard]] static QString privacyNote();
+    // What the active playlist's guide covers, such as "Guide: 412 of 9 943 channels", or
+    // "Guide: loading" while it loads; "" without a guide or live channels.
+    [[nodiscard]] QString guideLine() const;
 
     // Makes the playlist of card `index` active; the active one's card changes nothing.
     Q_INVOKABLE void select(int index);
