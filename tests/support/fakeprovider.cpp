@@ -137,8 +137,13 @@ QUrl FakeProvider::url(const QString &pathAndQuery) const {
     return QUrl(base() + pathAndQuery);
 }
 
+void FakeProvider::routeUnder(const QString &folder, Handler handler) {
+    m_folders.append({folder + u'/', std::move(handler)});
+}
+
 void FakeProvider::serve(QTcpSocket *socket) {
     socket->setParent(this);
+    connect(socket, &QTcpSocket::disconnected, socket, &QObject::deleteLater);
     // The request head arrives in pieces; it is answered once, when complete.
     auto received = std::make_shared<QByteArray>();
     auto answered = std::make_shared<bool>(false);
@@ -162,10 +167,14 @@ void FakeProvider::serve(QTcpSocket *socket) {
         }
         m_requests.append(request);
         const auto handler = m_routes.constFind(request.path);
+        if (handler != m_routes.cend()) return answer(socket, (*handler)(request));
+        for (const auto &[folder, under] : std::as_const(m_folders)) {
+            if (request.path.startsWith(folder)) return answer(socket, under(request));
+        }
         Response notFound;
         notFound.status = 404;
         notFound.body = "not found";
-        answer(socket, handler == m_routes.cend() ? notFound : (*handler)(request));
+        answer(socket, notFound);
     });
 }
 
@@ -181,6 +190,21 @@ void FakeProvider::answer(QTcpSocket *socket, const Response &response) {
                       "\r\nConnection: close\r\n";
     for (const auto &[name, value] : response.headers)
         head += name + ": " + value + "\r\n";
+    if (response.stream) {
+        // No length: the body ends when the connection does.
+        socket->write(head + "\r\n");
+        QIODevice *device = response.stream();
+        device->setParent(socket);
+        // A process ends with its viewer rather than when the connection is deleted.
+        connect(socket, &QTcpSocket::disconnected, device, [device] { device->close(); });
+        const auto pass = [socket, device] { socket->write(device->readAll()); };
+        connect(device, &QIODevice::readyRead, socket, pass);
+        connect(device, &QIODevice::readChannelFinished, socket, [socket, pass] {
+            pass();
+            socket->disconnectFromHost();
+        });
+        return;
+    }
     if (response.chunked)
         head += "Transfer-Encoding: chunked\r\n";
     else

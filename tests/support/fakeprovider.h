@@ -55,6 +55,9 @@ struct Response {
     qint64 stallAfterBytes = -1;     // stop sending after this many body bytes; -1 = never
     bool closeAfterStall = false;    // close the connection where the body stalls
     std::shared_ptr<Gate> resume;    // once open, a stalled body goes on to its end
+    // An endless body, such as a live channel: the device this makes is read to the client
+    // until either ends, and goes with the connection.
+    std::function<QIODevice *()> stream;
 };
 
 // A provider account: what its player API answers per action, its get.php playlist and its
@@ -88,6 +91,9 @@ public:
     [[nodiscard]] bool listening() const { return m_server->isListening(); }
     void route(const QString &path, Handler handler) { m_routes.insert(path, std::move(handler)); }
     void route(const QString &path, Response response);
+    // Answers every path under `folder` ("/hls" takes "/hls/1/live.m3u8") that has no route of
+    // its own.
+    void routeUnder(const QString &folder, Handler handler);
     // Serves `account` under `base` ("/panel" gives /panel/player_api.php, /panel/get.php …).
     void serveAccount(FakeAccount account, const QString &base = QString());
     // Serves `bytes` at `path` with byte ranges ("Range: bytes=a-b"), as media servers do.
@@ -108,6 +114,7 @@ private:
 
     QTcpServer *m_server; // a child, so it moves with the provider
     QHash<QString, Handler> m_routes;
+    QList<std::pair<QString, Handler>> m_folders;
     QList<Request> m_requests;
 };
 

@@ -2,6 +2,7 @@
 
 #include "inspectjson.h"
 #include "models/errors.h"
+#include "platform/identity.h"
 #include "state/appstate.h"
 
 #include <QCoreApplication>
@@ -12,12 +13,6 @@
 namespace jel {
 
 namespace {
-
-// The names the player keeps its stores under.
-void actAsThePlayer() {
-    QCoreApplication::setOrganizationName(QStringLiteral("JEL"));
-    QCoreApplication::setApplicationName(QStringLiteral("JEL Player"));
-}
 
 // Passwords are never printed.
 void printSaved(const QList<PlaylistSource> &sources, qint64 activeIndex) {
@@ -57,7 +52,10 @@ QCoro::Task<int> inspectSaved(QStringList args) {
     if (!(args.size() == 2 && args[0] == u"add-source") &&
         !(args.size() == 1 && args[0] == u"saved"))
         co_return 2;
-    actAsThePlayer();
+    if (const QString failure = actAsThePlayer(); !failure.isEmpty()) {
+        std::fprintf(stderr, "%s\n", qPrintable(failure));
+        co_return 1;
+    }
     if (args[0] == u"saved") co_return co_await printStored();
     AppState state;
     QCoro::Task<> initializing = state.initialize();

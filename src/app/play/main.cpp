@@ -5,6 +5,7 @@
 // With --cycles it opens the screen N times, a second each, then quits: a leak check for
 // heaptrack or valgrind.
 #include "models/stableid.h"
+#include "platform/identity.h"
 #include "player/mediaengine.h"
 #include "ui/root/jelroot.h"
 #include "ui/root/qmlmodules.h"
@@ -61,8 +62,10 @@ QCoro::Task<> run(jel::JelRoot *root, jel::MediaItem item, QList<jel::MediaItem>
 
 int main(int argc, char *argv[]) {
     QGuiApplication app(argc, argv);
-    QGuiApplication::setOrganizationName(QStringLiteral("JEL"));
-    QGuiApplication::setApplicationName(QStringLiteral("JEL Player"));
+    if (const QString failure = jel::actAsThePlayer(); !failure.isEmpty()) {
+        std::fprintf(stderr, "jel-play: %s\n", qPrintable(failure));
+        return 1;
+    }
 
     QCommandLineParser parser;
     parser.addPositionalArgument(QStringLiteral("url"), QStringLiteral("The media to play."));

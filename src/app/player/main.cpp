@@ -1,3 +1,4 @@
+#include "platform/identity.h"
 #include "player/mediaengine.h"
 #include "ui/root/jelroot.h"
 #include "ui/root/qmlmodules.h"
@@ -27,8 +28,10 @@ QCoro::Task<> start(jel::JelRoot *root) {
 
 int main(int argc, char *argv[]) {
     QGuiApplication app(argc, argv);
-    QGuiApplication::setOrganizationName(QStringLiteral("JEL"));
-    QGuiApplication::setApplicationName(QStringLiteral("JEL Player"));
+    if (const QString failure = jel::actAsThePlayer(); !failure.isEmpty()) {
+        std::fprintf(stderr, "JEL Player cannot start: %s\n", qPrintable(failure));
+        return 1;
+    }
 
     if (const QString failure = jel::initializeMediaEngine(); !failure.isEmpty()) {
         std::fprintf(stderr, "JEL Player cannot start: %s\n", qPrintable(failure));
