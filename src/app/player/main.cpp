@@ -20,6 +20,8 @@ QCoro::Task<> start(jel::JelRoot *root) {
     if (const auto source = state.source())
         std::fprintf(stderr, "; \"%s\" has %lld item(s)", qPrintable(source->name),
                      qlonglong(state.items()->size()));
+    std::fprintf(stderr, "; %lld favourite(s); %lld to continue",
+                 qlonglong(state.favorites().size()), qlonglong(state.continuing().size()));
     if (state.error()) std::fprintf(stderr, "; %s", qPrintable(*state.error()));
     std::fprintf(stderr, "\n");
 }

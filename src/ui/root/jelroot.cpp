@@ -1,5 +1,6 @@
 #include "jelroot.h"
 
+#include "focuslog.h"
 #include "platform/windowsetup.h"
 #include "ui/theme/jeltheme.h"
 
@@ -140,7 +141,10 @@ QQuickWindow *showInterface(QQmlApplicationEngine &engine, JelRoot &root) {
     engine.setInitialProperties({{QStringLiteral("root"), QVariant::fromValue(&root)}});
     engine.load(QUrl(QStringLiteral("qrc:/qt/qml/JelPlayer/Main.qml")));
     auto *window = qobject_cast<QQuickWindow *>(engine.rootObjects().value(0));
-    if (window) prepareWindow(*window);
+    if (window) {
+        prepareWindow(*window);
+        logFocus(*window);
+    }
     root.setWindow(window);
     return window;
 }

@@ -1,0 +1,44 @@
+#include "focuslog.h"
+
+#include <QAccessible>
+#include <QMetaEnum>
+#include <QQuickItem>
+#include <QQuickWindow>
+#include <cstdio>
+
+namespace jel {
+
+namespace {
+
+QString described(QQuickItem *item) {
+    // The nearest item a screen reader would name, as focus often rests on a plain scope.
+    for (; item; item = item->parentItem()) {
+        for (QAccessibleInterface *at = QAccessible::queryAccessibleInterface(item); at;
+             at = at->parent()) {
+            const QString name = at->text(QAccessible::Name);
+            if (name.isEmpty()) continue;
+            const QString role =
+                QString::fromLatin1(QMetaEnum::fromType<QAccessible::Role>().valueToKey(at->role()))
+                    .toLower();
+            const QString description = at->text(QAccessible::Description);
+            return role + QStringLiteral(": ") + name +
+                   (description.isEmpty() ? QString() : QStringLiteral("; ") + description) +
+                   (at->state().checked ? QStringLiteral(" (checked)") : QString());
+        }
+    }
+    return QStringLiteral("nothing");
+}
+
+} // namespace
+
+void logFocus(QQuickWindow &window) {
+    if (qEnvironmentVariableIntValue("JEL_LOG_FOCUS") != 1) return;
+    // As with a screen reader attached: controls fill in their names only then.
+    QAccessible::setActive(true);
+    QObject::connect(&window, &QQuickWindow::activeFocusItemChanged, &window, [&window] {
+        std::fprintf(stderr, "Focus: %s\n", qPrintable(described(window.activeFocusItem())));
+        std::fflush(stderr);
+    });
+}
+
+} // namespace jel

@@ -1,0 +1,292 @@
+// The whole road as a person takes it, with the real programs: the demo account on loopback
+// and jel-player on a desktop of its own, driven by key presses alone. The player says where
+// the keyboard focus is (JEL_LOG_FOCUS), as a screen reader would; the test waits for each
+// name it expects, and the screen of a failing step is kept under JEL_ARTEFACTS.
+
+#include <QDir>
+#include <QElapsedTimer>
+#include <QGuiApplication>
+#include <QImage>
+#include <QPixmap>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QScreen>
+#include <QStandardPaths>
+#include <QTest>
+#include <chrono>
+
+namespace {
+
+using namespace std::chrono_literals;
+
+// A program whose output is read line by line as it comes.
+class Program {
+public:
+    Program(const QString &name, const QStringList &arguments,
+            const QProcessEnvironment &environment = QProcessEnvironment::systemEnvironment()) {
+        m_process.setProcessChannelMode(QProcess::MergedChannels);
+        m_process.setProcessEnvironment(environment);
+        m_process.start(QStringLiteral(JEL_PROGRAMS "/") + name, arguments);
+    }
+    ~Program() {
+        if (m_process.state() != QProcess::NotRunning) {
+            m_process.kill();
+            m_process.waitForFinished();
+        }
+    }
+
+    // Looks at everything said from the start again.
+    void rewind() { m_seen = 0; }
+    // Forgets what was said so far: the next wait looks only at what comes after.
+    void mark() {
+        read();
+        m_seen = m_lines.size();
+    }
+    // The first line from the mark on that matches, or nothing once `bound` passed or the
+    // program ended.
+    std::optional<QRegularExpressionMatch> waitFor(const QRegularExpression &pattern,
+                                                   std::chrono::milliseconds bound = 20s) {
+        QElapsedTimer timer;
+        timer.start();
+        for (;;) {
+            read();
+            for (; m_seen < m_lines.size(); ++m_seen) {
+                const QRegularExpressionMatch match = pattern.match(m_lines.at(m_seen));
+                if (match.hasMatch()) {
+                    ++m_seen;
+                    return match;
+                }
+            }
+            if (m_process.state() == QProcess::NotRunning || timer.elapsed() > bound.count())
+                return std::nullopt;
+            QTest::qWait(50);
+        }
+    }
+    // Ends within `bound` with exit code 0.
+    bool endsWell(std::chrono::milliseconds bound = 20s) {
+        QElapsedTimer timer;
+        timer.start();
+        while (m_process.state() != QProcess::NotRunning && timer.elapsed() < bound.count())
+            QTest::qWait(50);
+        read();
+        return m_process.state() == QProcess::NotRunning &&
+               m_process.exitStatus() == QProcess::NormalExit && m_process.exitCode() == 0;
+    }
+    [[nodiscard]] QString lastLines() const { return m_lines.mid(m_lines.size() - 12).join(u'\n'); }
+
+private:
+    void read() {
+        m_pending += QString::fromUtf8(m_process.readAll());
+        qsizetype end;
+        while ((end = m_pending.indexOf(u'\n')) >= 0) {
+            m_lines.append(m_pending.left(end));
+            m_pending.remove(0, end + 1);
+        }
+    }
+
+    QProcess m_process;
+    QStringList m_lines;
+    QString m_pending;
+    qsizetype m_seen = 0;
+};
+
+void xdotool(const QStringList &arguments) {
+    QProcess::execute(QStringLiteral("xdotool"), arguments);
+}
+
+// Presses the keys one after the other, each once the program had a moment to answer the last.
+void press(const QString &keys) {
+    for (const QString &key : keys.split(u' ', Qt::SkipEmptyParts)) {
+        xdotool({"key", "--clearmodifiers", key});
+        QTest::qWait(200);
+    }
+}
+
+void type(const QString &text) {
+    xdotool({"type", "--delay", "15", text});
+}
+
+QImage screen() {
+    return QGuiApplication::primaryScreen()->grabWindow(0).toImage().convertToFormat(
+        QImage::Format_RGB32);
+}
+
+// The share of the pixels in the middle of the screen that differ between two screens.
+double changed(const QImage &a, const QImage &b) {
+    const QRect middle(a.width() / 5, a.height() / 4, a.width() * 3 / 5, a.height() / 2);
+    qint64 differing = 0;
+    for (int y = middle.top(); y <= middle.bottom(); ++y) {
+        for (int x = middle.left(); x <= middle.right(); ++x) {
+            const QRgb p = a.pixel(x, y), q = b.pixel(x, y);
+            if (std::abs(qRed(p) - qRed(q)) + std::abs(qGreen(p) - qGreen(q)) +
+                    std::abs(qBlue(p) - qBlue(q)) >
+                24)
+                ++differing;
+        }
+    }
+    return double(differing) / double(middle.width() * middle.height());
+}
+
+QRegularExpression focus(const QString &what) {
+    return QRegularExpression(QStringLiteral("^Focus: ") + what);
+}
+
+} // namespace
+
+class TestEndToEnd : public QObject {
+    Q_OBJECT
+
+    QString m_step;
+
+    // Names the step now running; a failure names it and keeps its screen.
+    void step(const QString &name) {
+        m_step = name;
+        qInfo().noquote() << "Step:" << name;
+    }
+    QString failed(const QString &what, const Program &player) {
+        QDir().mkpath(QStringLiteral(JEL_ARTEFACTS));
+        const QString shot =
+            QStringLiteral(JEL_ARTEFACTS "/%1.png")
+                .arg(QString(m_step).replace(QRegularExpression("[^a-z0-9]+"), "-"));
+        screen().save(shot);
+        return QStringLiteral("Step \"%1\": %2\nScreen: %3\nThe player's last lines:\n%4")
+            .arg(m_step, what, shot, player.lastLines());
+    }
+
+private Q_SLOTS:
+    void aUserConnectsWatchesAndComesBack() {
+        QVERIFY2(!QStandardPaths::findExecutable(QStringLiteral("xdotool")).isEmpty(),
+                 "xdotool is missing (scripts/setup installs it)");
+        QVERIFY2(qEnvironmentVariable("HOME").startsWith(QDir::tempPath()),
+                 "Runs only in a home of its own (scripts/with-keyring)");
+
+        step(QStringLiteral("the demo account starts"));
+        Program demo(QStringLiteral("jel-demo"),
+                     {"--port", "0", "--media", QStringLiteral(JEL_DEMO_MEDIA)});
+        const auto ready =
+            demo.waitFor(QRegularExpression("ready at (http://127.0.0.1:[0-9]+)"), 180s);
+        QVERIFY2(ready, qPrintable(m_step + ": " + demo.lastLines()));
+        const QString address = ready->captured(1);
+
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(QStringLiteral("JEL_LOG_FOCUS"), QStringLiteral("1"));
+        environment.remove(QStringLiteral("JEL_PROFILE"));
+        environment.remove(QStringLiteral("QT_QPA_PLATFORM"));
+
+        {
+            Program player(QStringLiteral("jel-player"), {}, environment);
+            const auto expect = [&](const QRegularExpression &pattern, auto bound) {
+                return player.waitFor(pattern, bound);
+            };
+#define EXPECT(pattern, bound, what)                                                               \
+    if (!expect(pattern, bound)) QFAIL(qPrintable(failed(what, player)))
+
+            step(QStringLiteral("an empty home offers to connect a playlist"));
+            EXPECT(focus("button: Connect playlist"), 30s, "\"Connect playlist\" has no focus");
+            player.rewind();
+            EXPECT(QRegularExpression("0 saved playlist"), 10s, "the player has playlists");
+
+            step(QStringLiteral("the dialog is filled and submitted"));
+            player.mark();
+            press("Return");
+            EXPECT(focus("editabletext: Playlist name"), 10s, "the dialog did not open");
+            press("shift+Tab Return Tab"); // a provider account
+            type(QStringLiteral("Demo TV"));
+            player.mark();
+            press("Tab");
+            EXPECT(focus("editabletext: Server base URL"), 5s, "no address field");
+            type(address);
+            player.mark();
+            press("Tab");
+            EXPECT(focus("editabletext: Username"), 5s, "no user name field");
+            type(QStringLiteral("demo"));
+            press("Tab");
+            type(QStringLiteral("demo"));
+            player.mark();
+            press("Return");
+            EXPECT(focus("button: Watch live TV"), 30s, "the playlist did not connect");
+
+            step(QStringLiteral("Live TV lists the channels with what is on"));
+            player.mark();
+            press("Return");
+            EXPECT(focus("button: Harbour News 24; \\S"), 10s,
+                   "the first channel with its programme has no focus");
+            player.mark();
+            press("Down");
+            EXPECT(focus("button: World Report; \\S"), 5s, "no second channel with its programme");
+            press("Up");
+
+            step(QStringLiteral("the channel becomes a favourite"));
+            player.mark();
+            press("Right Right");
+            EXPECT(focus("button: Add favorite"), 5s, "no \"Add favorite\" beside the channel");
+            press("Return");
+
+            step(QStringLiteral("the channel plays"));
+            player.mark();
+            press("Left");
+            EXPECT(focus("button: Watch channel"), 5s, "no \"Watch channel\"");
+            press("Return");
+            // The picture moves: the middle of the screen changes from one look to the next.
+            QElapsedTimer playing;
+            playing.start();
+            double moved = 0;
+            for (QImage before = screen(); moved < 0.02 && playing.elapsed() < 30'000;) {
+                QTest::qWait(700);
+                const QImage after = screen();
+                moved = changed(before, after);
+                before = after;
+            }
+            if (moved < 0.02) QFAIL(qPrintable(failed("the picture does not move", player)));
+            player.mark();
+            press("Escape");
+            EXPECT(focus("button: Watch channel"), 10s, "Escape did not close the player");
+
+            step(QStringLiteral("a movie's details open"));
+            player.mark();
+            press("Left Left Left Down Return Right Right");
+            EXPECT(focus("button: Open The Quiet Harbour"), 10s, "the first movie has no focus");
+            player.mark();
+            press("Return");
+            EXPECT(focus("button: Play movie"), 10s, "the details page did not open");
+
+            step(QStringLiteral("the movie plays for a while"));
+            player.mark();
+            press("Return");
+            EXPECT(focus("button: (Play|Pause)"), 10s, "the movie did not open");
+            QTest::qWait(14'000);
+            player.mark();
+            press("Escape");
+            EXPECT(focus("button: (Play movie|Resume)"), 10s, "Escape did not close the movie");
+
+            step(QStringLiteral("the player quits"));
+            press("alt+F4");
+            if (!player.endsWell()) QFAIL(qPrintable(failed("it did not end well", player)));
+        }
+
+        step(
+            QStringLiteral("a second start restores the playlist, the favourite and the position"));
+        Program player(QStringLiteral("jel-player"), {}, environment);
+        const auto expect = [&](const QRegularExpression &pattern, auto bound) {
+            return player.waitFor(pattern, bound);
+        };
+        EXPECT(QRegularExpression("1 saved playlist\\(s\\); \"Demo TV\" has 17 item\\(s\\); 1 "
+                                  "favourite\\(s\\); 1 to continue"),
+               30s, "the playlist, favourite or position was not restored");
+        player.rewind();
+        EXPECT(focus("button: Watch live TV"), 10s, "the home page has no focus");
+        player.mark();
+        press("Right Return");
+        EXPECT(focus("button: Open The Quiet Harbour"), 10s, "the first movie has no focus");
+        player.mark();
+        press("Return");
+        EXPECT(focus("button: Resume"), 10s, "the movie does not offer to resume");
+        press("Escape");
+        press("alt+F4");
+        if (!player.endsWell()) QFAIL(qPrintable(failed("it did not end well", player)));
+#undef EXPECT
+    }
+};
+
+QTEST_MAIN(TestEndToEnd)
+#include "tst_endtoend.moc"
