@@ -244,7 +244,10 @@ private Q_SLOTS:
 
             step(QStringLiteral("a movie's details open"));
             player.mark();
-            press("Left Left Left Down Return Right Right");
+            press("Left Left Left Down");
+            EXPECT(focus("listitem: Movies"), 5s, "the side rail's \"Movies\" has no focus");
+            player.mark();
+            press("Return Right Right");
             EXPECT(focus("button: Open The Quiet Harbour"), 10s, "the first movie has no focus");
             player.mark();
             press("Return");

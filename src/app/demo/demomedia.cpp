@@ -113,7 +113,8 @@ QList<Job> jobs(const QString &folder) {
         for (const QString &word : channel.name.split(u' ', Qt::SkipEmptyParts))
             initials += word.front().isDigit() ? word : word.front();
         list.append(picture(artwork(folder, QStringLiteral("channel-%1").arg(channel.id)), 256, 256,
-                            channel.from, channel.to, initials, 96));
+                            channel.from, channel.to, initials,
+                            initials.size() > 2 ? 200 / int(initials.size()) + 16 : 96));
     }
     for (const Movie &movie : c.movies) {
         list.append(clip(movieClip(folder, movie.id), movieSeconds, movie.from, movie.to,

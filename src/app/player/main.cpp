@@ -39,6 +39,8 @@ int main(int argc, char *argv[]) {
         std::fprintf(stderr, "JEL Player cannot start: %s\n", qPrintable(failure));
         return 1;
     }
+    // Ties the window to its desktop entry where the window system asks (Wayland).
+    QGuiApplication::setDesktopFileName(QStringLiteral("io.github.jelplayer.JelPlayer"));
     // The video item renders through OpenGL.
     QQuickWindow::setGraphicsApi(QSGRendererInterface::OpenGL);
 

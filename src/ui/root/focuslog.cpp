@@ -1,9 +1,9 @@
 #include "focuslog.h"
 
 #include <QAccessible>
+#include <QGuiApplication>
 #include <QMetaEnum>
 #include <QQuickItem>
-#include <QQuickWindow>
 #include <cstdio>
 
 namespace jel {
@@ -31,12 +31,15 @@ QString described(QQuickItem *item) {
 
 } // namespace
 
-void logFocus(QQuickWindow &window) {
-    if (qEnvironmentVariableIntValue("JEL_LOG_FOCUS") != 1) return;
+void logFocus() {
+    static bool logging = false;
+    if (logging || qEnvironmentVariableIntValue("JEL_LOG_FOCUS") != 1) return;
+    logging = true;
     // As with a screen reader attached: controls fill in their names only then.
     QAccessible::setActive(true);
-    QObject::connect(&window, &QQuickWindow::activeFocusItemChanged, &window, [&window] {
-        std::fprintf(stderr, "Focus: %s\n", qPrintable(described(window.activeFocusItem())));
+    QObject::connect(qGuiApp, &QGuiApplication::focusObjectChanged, qGuiApp, [](QObject *object) {
+        std::fprintf(stderr, "Focus: %s\n",
+                     qPrintable(described(qobject_cast<QQuickItem *>(object))));
         std::fflush(stderr);
     });
 }

@@ -136,15 +136,13 @@ void JelRoot::endPlayback(PlaybackController *controller) {
 
 QQuickWindow *showInterface(QQmlApplicationEngine &engine, JelRoot &root) {
     installThemeFont();
+    logFocus();
     QQuickStyle::setStyle(QStringLiteral("JelStyle"));
     engine.addImportPath(QStringLiteral("qrc:/qt/qml"));
     engine.setInitialProperties({{QStringLiteral("root"), QVariant::fromValue(&root)}});
     engine.load(QUrl(QStringLiteral("qrc:/qt/qml/JelPlayer/Main.qml")));
     auto *window = qobject_cast<QQuickWindow *>(engine.rootObjects().value(0));
-    if (window) {
-        prepareWindow(*window);
-        logFocus(*window);
-    }
+    if (window) prepareWindow(*window);
     root.setWindow(window);
     return window;
 }

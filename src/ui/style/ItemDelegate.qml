@@ -23,6 +23,9 @@ T.ItemDelegate {
     verticalPadding: 8
     spacing: 12
     font.pixelSize: 14
+    // Named outright: Qt Quick 6.4 leaves the name of this control empty for assistive
+    // technology otherwise.
+    Accessible.name: text
     // Qt Quick 6.4 does not tell assistive technology that a control is disabled; say so.
     Accessible.description: enabled ? "" : "Unavailable"
 
