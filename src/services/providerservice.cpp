@@ -129,6 +129,7 @@ QCoro::Task<QByteArray> ProviderService::_get(QUrl address, bool guide, bool met
     overall.setSingleShot(true);
     QObject::connect(&overall, &QTimer::timeout, reply, [&] { refuse(Refusal::timedOut); });
 
+    QByteArray body;
     QObject::connect(reply, &QNetworkReply::metaDataChanged, reply, [&] {
         const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
         if (status >= 300 && status < 400) return; // a redirect the client follows
@@ -138,10 +139,11 @@ QCoro::Task<QByteArray> ProviderService::_get(QUrl address, bool guide, bool met
             return;
         }
         const QVariant length = reply->header(QNetworkRequest::ContentLengthHeader);
-        if (length.isValid() && length.toLongLong() > kind.limit) refuse(Refusal::tooLarge);
+        if (length.isValid() && length.toLongLong() > kind.limit) return refuse(Refusal::tooLarge);
+        // The body is read into one buffer of its announced size, not grown piece by piece.
+        if (length.isValid() && length.toLongLong() > 0) body.reserve(length.toLongLong());
     });
 
-    QByteArray body;
     // A guide may come compressed with gzip, whatever its address or headers say. It is
     // inflated as it arrives, and the limit applies to the inflated bytes.
     std::optional<GzipInflater> inflater;
@@ -149,6 +151,15 @@ QCoro::Task<QByteArray> ProviderService::_get(QUrl address, bool guide, bool met
     QByteArray head; // the first bytes of a guide, until they tell whether it is compressed
     const auto readPieces = [&] {
         if (refusal != Refusal::none || !reply->isOpen()) return;
+        if (!sniffing && !inflater) {
+            // Straight into the body: no copy of each piece of its own.
+            const qint64 available = reply->bytesAvailable();
+            if (body.size() + available > kind.limit) return refuse(Refusal::tooLarge);
+            const qsizetype end = body.size();
+            body.resize(end + available);
+            body.resize(end + std::max<qint64>(reply->read(body.data() + end, available), 0));
+            return;
+        }
         QByteArray piece = reply->readAll();
         if (sniffing) {
             head += piece;
