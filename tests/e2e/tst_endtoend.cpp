@@ -133,6 +133,24 @@ QRegularExpression focus(const QString &what) {
 
 } // namespace
 
+// Waits for what `player` says next to match; a failure names the step and keeps its screen.
+#define EXPECT(player, pattern, bound, what)                                                       \
+    do {                                                                                           \
+        if (!(player).waitFor(pattern, bound)) QFAIL(qPrintable(failed(what, player)));            \
+    } while (false)
+// Presses `keys`, then waits as EXPECT does for what they lead to.
+#define AFTER(player, keys, pattern, bound, what)                                                  \
+    do {                                                                                           \
+        (player).mark();                                                                           \
+        press(keys);                                                                               \
+        EXPECT(player, pattern, bound, what);                                                      \
+    } while (false)
+#define ENDS_WELL(player)                                                                          \
+    do {                                                                                           \
+        press("alt+F4");                                                                           \
+        if (!(player).endsWell()) QFAIL(qPrintable(failed("it did not end well", player)));        \
+    } while (false)
+
 class TestEndToEnd : public QObject {
     Q_OBJECT
 
@@ -175,57 +193,40 @@ private Q_SLOTS:
 
         {
             Program player(QStringLiteral("jel-player"), {}, environment);
-            const auto expect = [&](const QRegularExpression &pattern, auto bound) {
-                return player.waitFor(pattern, bound);
-            };
-#define EXPECT(pattern, bound, what)                                                               \
-    if (!expect(pattern, bound)) QFAIL(qPrintable(failed(what, player)))
-
             step(QStringLiteral("an empty home offers to connect a playlist"));
-            EXPECT(focus("button: Connect playlist"), 30s, "\"Connect playlist\" has no focus");
+            EXPECT(player, focus("button: Connect playlist"), 30s,
+                   "\"Connect playlist\" has no focus");
             player.rewind();
-            EXPECT(QRegularExpression("0 saved playlist"), 10s, "the player has playlists");
+            EXPECT(player, QRegularExpression("0 saved playlist"), 10s, "the player has playlists");
 
             step(QStringLiteral("the dialog is filled and submitted"));
-            player.mark();
-            press("Return");
-            EXPECT(focus("editabletext: Playlist name"), 10s, "the dialog did not open");
+            AFTER(player, "Return", focus("editabletext: Playlist name"), 10s,
+                  "the dialog did not open");
             press("shift+Tab Return Tab"); // a provider account
             type(QStringLiteral("Demo TV"));
-            player.mark();
-            press("Tab");
-            EXPECT(focus("editabletext: Server base URL"), 5s, "no address field");
+            AFTER(player, "Tab", focus("editabletext: Server base URL"), 5s, "no address field");
             type(address);
-            player.mark();
-            press("Tab");
-            EXPECT(focus("editabletext: Username"), 5s, "no user name field");
+            AFTER(player, "Tab", focus("editabletext: Username"), 5s, "no user name field");
             type(QStringLiteral("demo"));
             press("Tab");
             type(QStringLiteral("demo"));
-            player.mark();
-            press("Return");
-            EXPECT(focus("button: Watch live TV"), 30s, "the playlist did not connect");
+            AFTER(player, "Return", focus("button: Watch live TV"), 30s,
+                  "the playlist did not connect");
 
             step(QStringLiteral("Live TV lists the channels with what is on"));
-            player.mark();
-            press("Return");
-            EXPECT(focus("button: Harbour News 24; \\S"), 10s,
-                   "the first channel with its programme has no focus");
-            player.mark();
-            press("Down");
-            EXPECT(focus("button: World Report; \\S"), 5s, "no second channel with its programme");
+            AFTER(player, "Return", focus("button: Harbour News 24; \\S"), 10s,
+                  "the first channel with its programme has no focus");
+            AFTER(player, "Down", focus("button: World Report; \\S"), 5s,
+                  "no second channel with its programme");
             press("Up");
 
             step(QStringLiteral("the channel becomes a favourite"));
-            player.mark();
-            press("Right Right");
-            EXPECT(focus("button: Add favorite"), 5s, "no \"Add favorite\" beside the channel");
+            AFTER(player, "Right Right", focus("button: Add favorite"), 5s,
+                  "no \"Add favorite\" beside the channel");
             press("Return");
 
             step(QStringLiteral("the channel plays"));
-            player.mark();
-            press("Left");
-            EXPECT(focus("button: Watch channel"), 5s, "no \"Watch channel\"");
+            AFTER(player, "Left", focus("button: Watch channel"), 5s, "no \"Watch channel\"");
             press("Return");
             // The picture moves: the middle of the screen changes from one look to the next.
             QElapsedTimer playing;
@@ -238,56 +239,41 @@ private Q_SLOTS:
                 before = after;
             }
             if (moved < 0.02) QFAIL(qPrintable(failed("the picture does not move", player)));
-            player.mark();
-            press("Escape");
-            EXPECT(focus("button: Watch channel"), 10s, "Escape did not close the player");
+            AFTER(player, "Escape", focus("button: Watch channel"), 10s,
+                  "Escape did not close the player");
 
             step(QStringLiteral("a movie's details open"));
-            player.mark();
-            press("Left Left Left Down");
-            EXPECT(focus("listitem: Movies"), 5s, "the side rail's \"Movies\" has no focus");
-            player.mark();
-            press("Return Right Right");
-            EXPECT(focus("button: Open The Quiet Harbour"), 10s, "the first movie has no focus");
-            player.mark();
-            press("Return");
-            EXPECT(focus("button: Play movie"), 10s, "the details page did not open");
+            AFTER(player, "Left Left Left Down", focus("listitem: Movies"), 5s,
+                  "the side rail's \"Movies\" has no focus");
+            AFTER(player, "Return Right Right", focus("button: Open The Quiet Harbour"), 10s,
+                  "the first movie has no focus");
+            AFTER(player, "Return", focus("button: Play movie"), 10s,
+                  "the details page did not open");
 
             step(QStringLiteral("the movie plays for a while"));
-            player.mark();
-            press("Return");
-            EXPECT(focus("button: (Play|Pause)"), 10s, "the movie did not open");
+            AFTER(player, "Return", focus("button: (Play|Pause)"), 10s, "the movie did not open");
             QTest::qWait(14'000);
-            player.mark();
-            press("Escape");
-            EXPECT(focus("button: (Play movie|Resume)"), 10s, "Escape did not close the movie");
+            AFTER(player, "Escape", focus("button: (Play movie|Resume)"), 10s,
+                  "Escape did not close the movie");
 
             step(QStringLiteral("the player quits"));
-            press("alt+F4");
-            if (!player.endsWell()) QFAIL(qPrintable(failed("it did not end well", player)));
+            ENDS_WELL(player);
         }
 
         step(
             QStringLiteral("a second start restores the playlist, the favourite and the position"));
         Program player(QStringLiteral("jel-player"), {}, environment);
-        const auto expect = [&](const QRegularExpression &pattern, auto bound) {
-            return player.waitFor(pattern, bound);
-        };
-        EXPECT(QRegularExpression("1 saved playlist\\(s\\); \"Demo TV\" has 17 item\\(s\\); 1 "
+        EXPECT(player,
+               QRegularExpression("1 saved playlist\\(s\\); \"Demo TV\" has 17 item\\(s\\); 1 "
                                   "favourite\\(s\\); 1 to continue"),
                30s, "the playlist, favourite or position was not restored");
         player.rewind();
-        EXPECT(focus("button: Watch live TV"), 10s, "the home page has no focus");
-        player.mark();
-        press("Right Return");
-        EXPECT(focus("button: Open The Quiet Harbour"), 10s, "the first movie has no focus");
-        player.mark();
-        press("Return");
-        EXPECT(focus("button: Resume"), 10s, "the movie does not offer to resume");
+        EXPECT(player, focus("button: Watch live TV"), 10s, "the home page has no focus");
+        AFTER(player, "Right Return", focus("button: Open The Quiet Harbour"), 10s,
+              "the first movie has no focus");
+        AFTER(player, "Return", focus("button: Resume"), 10s, "the movie does not offer to resume");
         press("Escape");
-        press("alt+F4");
-        if (!player.endsWell()) QFAIL(qPrintable(failed("it did not end well", player)));
-#undef EXPECT
+        ENDS_WELL(player);
     }
 };
 

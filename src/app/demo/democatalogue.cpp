@@ -57,17 +57,10 @@ Catalogue make() {
          "0xfbbf24"},
     };
     c.seriesCategories = {{20, QStringLiteral("Drama Series")}};
-    Series keepers{201,
-                   "The Lighthouse Keepers",
-                   20,
-                   2022,
-                   8.0,
-                   "Drama, Mystery",
-                   "Maren Holt",
-                   "Ida Lund, Petter Dahl",
-                   "On a storm-beaten island, three keepers guard a light and a secret.",
-                   "0x164e63",
-                   "0xfacc15",
+    Series keepers{{201, "The Lighthouse Keepers", 20, 2022, 8.0, "Drama, Mystery", "Maren Holt",
+                    "Ida Lund, Petter Dahl",
+                    "On a storm-beaten island, three keepers guard a light and a secret.",
+                    "0x164e63", "0xfacc15"},
                    {}};
     const QStringList titles{"The New Keeper", "Fog",       "The Log Book",
                              "Return",         "The Wreck", "First Light"};

@@ -18,7 +18,8 @@ struct Channel {
     QStringList programmes; // the titles its guide cycles through
 };
 
-struct Movie {
+// A movie, or a series' own details.
+struct Title {
     int id = 0;
     QString name;
     int category = 0;
@@ -27,6 +28,8 @@ struct Movie {
     QString genre, director, cast, plot;
     QString from, to;
 };
+
+using Movie = Title;
 
 struct Episode {
     int id = 0;
@@ -35,14 +38,7 @@ struct Episode {
     QString title;
 };
 
-struct Series {
-    int id = 0;
-    QString name;
-    int category = 0;
-    int year = 0;
-    double rating = 0;
-    QString genre, director, cast, plot;
-    QString from, to;
+struct Series : Title {
     QList<Episode> episodes;
 };
 

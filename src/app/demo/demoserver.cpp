@@ -29,13 +29,16 @@ std::unique_ptr<QProcess> loop(const QString &clip, const QStringList &output) {
     return ffmpeg;
 }
 
-test::Response file(const QString &path, const QByteArray &contentType) {
+test::Response notFound() {
     test::Response response;
+    response.status = 404;
+    return response;
+}
+
+test::Response file(const QString &path, const QByteArray &contentType) {
     QFile in(path);
-    if (!in.open(QIODevice::ReadOnly)) {
-        response.status = 404;
-        return response;
-    }
+    if (!in.open(QIODevice::ReadOnly)) return notFound();
+    test::Response response;
     response.body = in.readAll();
     response.contentType = contentType;
     return response;
@@ -126,7 +129,7 @@ void DemoServer::routeMedia() {
     m_server.routeUnder(QStringLiteral("/art"), [media](const test::Request &request) {
         static const QRegularExpression name(QStringLiteral("^/art/([a-z]+-[0-9]+)\\.png$"));
         const QRegularExpressionMatch match = name.match(request.path);
-        if (!match.hasMatch()) return file(QString(), {});
+        if (!match.hasMatch()) return notFound();
         return file(artwork(media, match.captured(1)), "image/png");
     });
 
@@ -154,7 +157,7 @@ void DemoServer::routeMedia() {
         static const QRegularExpression part(
             QStringLiteral("^/hls/([0-9]+)/(live\\.m3u8|[0-9]+\\.ts)$"));
         const QRegularExpressionMatch match = part.match(request.path);
-        if (!match.hasMatch()) return file(QString(), {});
+        if (!match.hasMatch()) return notFound();
         const QString name = match.captured(2);
         return file(liveFolder(media, match.captured(1).toInt()) + u'/' + name,
                     name.endsWith(u".ts") ? "video/mp2t" : "application/vnd.apple.mpegurl");

@@ -12,19 +12,19 @@ namespace {
 
 QString described(QQuickItem *item) {
     // The nearest item a screen reader would name, as focus often rests on a plain scope.
-    for (; item; item = item->parentItem()) {
-        for (QAccessibleInterface *at = QAccessible::queryAccessibleInterface(item); at;
-             at = at->parent()) {
-            const QString name = at->text(QAccessible::Name);
-            if (name.isEmpty()) continue;
-            const QString role =
-                QString::fromLatin1(QMetaEnum::fromType<QAccessible::Role>().valueToKey(at->role()))
-                    .toLower();
-            const QString description = at->text(QAccessible::Description);
-            return role + QStringLiteral(": ") + name +
-                   (description.isEmpty() ? QString() : QStringLiteral("; ") + description) +
-                   (at->state().checked ? QStringLiteral(" (checked)") : QString());
-        }
+    QAccessibleInterface *at = nullptr;
+    for (; item && !(at = QAccessible::queryAccessibleInterface(item)); item = item->parentItem()) {
+    }
+    for (; at; at = at->parent()) {
+        const QString name = at->text(QAccessible::Name);
+        if (name.isEmpty()) continue;
+        const QString role =
+            QString::fromLatin1(QMetaEnum::fromType<QAccessible::Role>().valueToKey(at->role()))
+                .toLower();
+        const QString description = at->text(QAccessible::Description);
+        return role + QStringLiteral(": ") + name +
+               (description.isEmpty() ? QString() : QStringLiteral("; ") + description) +
+               (at->state().checked ? QStringLiteral(" (checked)") : QString());
     }
     return QStringLiteral("nothing");
 }
