@@ -1,8 +1,8 @@
 // The library page over a 250 000-entry catalogue, drawn offscreen at 1280 × 800: how many
 // cards and rows the views make, and how long a new search, category or sort takes to reach
-// the screen: a search from the keystroke (through the 180 ms wait for the next one) and from
-// the list update that wait ends in; a category or sort from the choice. Each time ends with
-// the first frame drawn after the new list is in place.
+// the screen on Live TV and on Movies: a search from the keystroke (through the 180 ms wait for the
+// next one) and from the list update that wait ends in; a category or sort from the choice. Each
+// time ends with the first frame drawn after the new list is in place.
 //   QT_QPA_PLATFORM=offscreen ./build/bench/bench_librarypage
 
 #include "benchscreen.h"
@@ -120,38 +120,45 @@ int main(int argc, char **argv) {
     const auto showsQuery = [&](int turn) {
         return library.viewKey().section(u'\n', 2, 2) == queries.at(turn % queries.size());
     };
-    // Typed: the keystroke, the shell's wait for the next one, the list, the frame.
-    const double typed = toScreen(
-        *window, 8, [&](int turn) { shell->searchChanged(queries.at(turn % queries.size())); },
-        showsQuery);
-    // From where that wait ends: the list update, then the frame.
-    double computing = 0;
-    const double search = toScreen(
-        *window, 12,
-        [&](int turn) {
-            shell->filter().query = queries.at((turn + 1) % queries.size());
-            QElapsedTimer clock;
-            clock.start();
-            library.update();
-            computing += double(clock.nsecsElapsed()) / 1e6 / 12;
-        },
-        [&](int turn) { return showsQuery(turn + 1); });
-    shell->clearSearch();
-    const double category =
-        toScreen(*window, 12, [&](int turn) { library.chooseCategory(1 + turn % 8); });
-    library.clearCategory();
-    const double sort = toScreen(*window, 12, [&](int turn) { library.chooseSort(1 + turn % 2); });
-    // A frame with nothing new to compute, for comparison: the drawing alone.
-    const double redraw = toScreen(*window, 12, [](int) {});
-    std::printf("live, a frame with nothing new: %.1f ms\n", redraw);
-    std::printf("live, keystroke to screen: %.1f ms (median of 8), of which %lld ms is the wait "
-                "for the next keystroke\n",
-                typed, qlonglong(jel::HomeShell::searchDelay.count()));
-    std::printf("live, list update after that wait to screen: %.1f ms (median of 12), of which "
-                "the list and the views' bindings %.1f ms\n",
-                search, computing);
-    std::printf("live, new category to screen: %.1f ms\n", category);
-    std::printf("live, new sort to screen: %.1f ms\n", sort);
+    // Each section as the user meets it: typed, chosen from the categories, sorted.
+    for (const auto &[section, name] : {std::pair{1, "live"}, std::pair{2, "movies"}}) {
+        shell->navigate(section);
+        QSignalSpy(window, &QQuickWindow::frameSwapped).wait(1000);
+        // Typed: the keystroke, the shell's wait for the next one, the list, the frame.
+        const double typed = toScreen(
+            *window, 8, [&](int turn) { shell->searchChanged(queries.at(turn % queries.size())); },
+            showsQuery);
+        // From where that wait ends: the list update, then the frame.
+        double computing = 0;
+        const double search = toScreen(
+            *window, 12,
+            [&](int turn) {
+                shell->filter().query = queries.at((turn + 1) % queries.size());
+                QElapsedTimer clock;
+                clock.start();
+                library.update();
+                computing += double(clock.nsecsElapsed()) / 1e6 / 12;
+            },
+            [&](int turn) { return showsQuery(turn + 1); });
+        shell->clearSearch();
+        const double category =
+            toScreen(*window, 12, [&](int turn) { library.chooseCategory(1 + turn % 8); });
+        library.clearCategory();
+        const double sort =
+            toScreen(*window, 12, [&](int turn) { library.chooseSort(1 + turn % 2); });
+        library.chooseSort(0);
+        // A frame with nothing new to compute, for comparison: the drawing alone.
+        const double redraw = toScreen(*window, 12, [](int) {});
+        std::printf("%s, a frame with nothing new: %.1f ms\n", name, redraw);
+        std::printf("%s, keystroke to screen: %.1f ms (median of 8), of which %lld ms is the "
+                    "wait for the next keystroke\n",
+                    name, typed, qlonglong(jel::HomeShell::searchDelay.count()));
+        std::printf("%s, list update after that wait to screen: %.1f ms (median of 12), of which "
+                    "the list and the views' bindings %.1f ms\n",
+                    name, search, computing);
+        std::printf("%s, new category to screen: %.1f ms (median of 12)\n", name, category);
+        std::printf("%s, new sort to screen: %.1f ms (median of 12)\n", name, sort);
+    }
     delete window;
     return 0;
 }

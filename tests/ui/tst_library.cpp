@@ -164,6 +164,33 @@ private Q_SLOTS:
         QCOMPARE(options.query, query); // kept as typed
     }
 
+    // The lower-case names searched in one pass find what comparing name by name finds.
+    void nameSearchFindsWhatEachNameFinds() {
+        const QList<QByteArray> names{"The MATRIX", "Amélie", "ÉCOLE", "İstanbul", "Straße",
+                                      "",           "ab",     "cd",    "aaaa",     "Ünïcode 😀 Tv",
+                                      "tv",         "x"};
+        QList<MediaItem> items;
+        for (const QByteArray &name : names) {
+            MediaItem::Fields fields;
+            fields.name = name;
+            items.append(MediaItem(fields));
+        }
+        const NameSearch search(items);
+        for (const QString typed : {"matrix", "a", "é", "amé", "école", "i", "istanbul", "ß", "bc",
+                                    "aa", "aaaaa", "😀 tv", "tv", "x", "ünï", "zzz"}) {
+            const QString query = typed.trimmed().toLower();
+            std::vector<quint8> marks;
+            QVERIFY(search.mark(query, marks));
+            QCOMPARE(marks.size(), size_t(items.size()));
+            for (qsizetype i = 0; i < items.size(); ++i)
+                QVERIFY2(bool(marks[size_t(i)]) ==
+                             LibraryIndex::nameContains(items[i].nameUtf8(), query, query.toUtf8()),
+                         qPrintable(typed + QStringLiteral(" in ") + items[i].name()));
+        }
+        std::vector<quint8> marks;
+        QVERIFY(!search.mark(QStringLiteral("a") + QChar(0) + u'b', marks)); // left to the names
+    }
+
     void categoryAndSort() {
         Fixture f;
         LibraryIndex index;

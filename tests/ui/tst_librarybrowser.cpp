@@ -278,9 +278,14 @@ private Q_SLOTS:
         QCOMPARE(removed.first().at(1).toInt(), 0);
         QCOMPARE(removed.first().at(2).toInt(), 0);
         QCOMPARE(l.browser.countText(), QStringLiteral("2 titles"));
-        // Another view of the section starts over, even with fewer rows of the same.
+        // Another combination of the section is a new list, even with fewer rows of the same:
+        // the views start over, keeping the items they made.
+        const QString shownBefore = l.browser.viewKey();
         l.browser.chooseCategory(l.browser.categories()->rowCount() - 1);
-        QCOMPARE(resets.count(), 1);
+        QVERIFY(l.browser.viewKey() != shownBefore);
+        QCOMPARE(l.shown(), QStringList{"Cartoons"});
+        QCOMPARE(removed.count(), 2);
+        QCOMPARE(resets.count(), 0);
         l.browser.chooseCategory(0);
 
         // A live favourite plays with the live favourites shown to step through.

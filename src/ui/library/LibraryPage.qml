@@ -14,11 +14,11 @@ FocusScope {
     readonly property var browser: shell.library
     readonly property bool wide: browser.wideAt(width)
     readonly property bool listRows: browser.listRows(browser.offersViews, browser.listView, height)
-    // The kind of result view and the combination it shows; a new one starts a new view.
+    // The kind of result view; a new kind makes a new view, while a new combination of
+    // section, category, search and sort starts the same view over.
     readonly property string resultKind: browser.items.count === 0 ? "empty"
                                          : browser.live ? "live"
                                          : listRows ? "list" : "grid"
-    readonly property string combination: resultKind + "\n" + browser.viewKey
 
     function focusSearch() {
         if (browser.connected) filters.focusSearch()
@@ -46,11 +46,6 @@ FocusScope {
         if (!results.item || page.resultKind === "empty") return false
         results.item.forceActiveFocus(Qt.TabFocusReason)
         return true
-    }
-
-    onCombinationChanged: {
-        results.active = false
-        results.active = true
     }
 
     EmptyState {

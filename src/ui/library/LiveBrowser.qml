@@ -55,6 +55,11 @@ FocusScope {
             view: list
             browser: live.browser
             kind: "live-channel-list"
+            // A new list selects its first channel and shows its details from the top.
+            onStartedOver: {
+                channels.startOver()
+                pane.contentY = 0
+            }
         }
 
         delegate: ChannelRow {

@@ -88,7 +88,7 @@ void LibraryBrowser::update() {
                        });
         // Rows leaving the list shown, such as a favourite from the favourites, go one by one.
         if (!sameView || !m_items.narrow(m_app->items(), visible))
-            m_items.reset(m_app->items(), visible);
+            m_items.replace(m_app->items(), visible);
     } else {
         m_items.refresh();
     }

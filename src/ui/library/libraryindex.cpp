@@ -46,16 +46,26 @@ void LibraryIndex::follow(const AppState &app) {
     m_visible.clear();
     m_favoritesFor.reset();
     m_orders = {};
+    m_names = {};
 }
 
 void LibraryIndex::startOrders() {
     if (m_orders.isValid() || m_seenItems->size() < 2) return;
-    m_orders = QtConcurrent::run(
-        [items = m_seenItems] { return std::make_shared<const SortOrders>(sortOrders(*items)); });
+    // One after the other on one thread, so the interface keeps a core of its own: the names
+    // first, since a search needs them at once where a sort is ready a moment later.
+    m_names = QtConcurrent::run(
+        [items = m_seenItems] { return std::make_shared<const NameSearch>(*items); });
+    m_orders = m_names.then([items = m_seenItems](const std::shared_ptr<const NameSearch> &) {
+        return std::make_shared<const SortOrders>(sortOrders(*items));
+    });
 }
 
 const SortOrders *LibraryIndex::readyOrders() const {
     return m_orders.isValid() && m_orders.isFinished() ? m_orders.result().get() : nullptr;
+}
+
+const NameSearch *LibraryIndex::readyNames() const {
+    return m_names.isValid() && m_names.isFinished() ? m_names.result().get() : nullptr;
 }
 
 Rows LibraryIndex::collect(const AppState &app, int section) {
@@ -77,16 +87,30 @@ Rows LibraryIndex::collect(const AppState &app, int section) {
 
 LibraryIndex::Groups LibraryIndex::count(const QList<MediaItem> &items, const Rows &rows) {
     Groups groups;
-    for (const qint32 row : rows) {
-        const QString &group = items[row].group();
+    // Items of a category mostly come together and share its text, so a run of them is
+    // counted once.
+    const QChar *runText = nullptr;
+    int run = 0;
+    const auto endRun = [&](const QString &group) {
+        if (run == 0) return;
         auto found = groups.counts.find(group);
         if (found == groups.counts.end()) {
             groups.order.append(group);
-            groups.counts.insert(group, 1);
+            groups.counts.insert(group, run);
         } else {
-            ++*found;
+            *found += run;
         }
+        run = 0;
+    };
+    const QString *last = nullptr;
+    for (const qint32 row : rows) {
+        const QString &group = items[row].group();
+        if (run > 0 && group.constData() != runText) endRun(*last);
+        runText = group.constData();
+        last = &group;
+        ++run;
     }
+    if (last) endRun(*last);
     return groups;
 }
 
@@ -128,9 +152,15 @@ const Rows &LibraryIndex::visible(const AppState &app, int section, BrowseOption
     const QList<MediaItem> &items = *app.items();
     const QString query = options.query.trimmed().toLower();
     const QByteArray asciiQuery = query.toUtf8();
-    const auto keep = [&](const MediaItem &item) {
+    // The names that match, marked in one pass over all of them once they are ready.
+    std::vector<quint8> marks;
+    const NameSearch *names = query.isEmpty() ? nullptr : readyNames();
+    const bool marked = names && names->mark(query, marks);
+    const auto keep = [&](qsizetype i) {
+        const MediaItem &item = items[i];
         return (!options.category || item.group() == *options.category) &&
-               (query.isEmpty() || nameContains(item.nameUtf8(), query, asciiQuery));
+               (query.isEmpty() || (marked ? marks[size_t(i)] != 0
+                                           : nameContains(item.nameUtf8(), query, asciiQuery)));
     };
     const bool narrowed = options.category || !query.isEmpty();
     const SortOrders *orders = options.sort == LibrarySort::provider ? nullptr : readyOrders();
@@ -141,14 +171,14 @@ const Rows &LibraryIndex::visible(const AppState &app, int section, BrowseOption
         kept.reserve(rows.size());
         for (const qsizetype i : orders->of(options.sort)) {
             const MediaItem &item = items[i];
-            if ((!kind || item.kind() == *kind) && keep(item)) kept.push_back(qint32(i));
+            if ((!kind || item.kind() == *kind) && keep(i)) kept.push_back(qint32(i));
         }
     } else {
         if (!narrowed) {
             kept = rows;
         } else {
             for (const qint32 row : rows)
-                if (keep(items[row])) kept.push_back(row);
+                if (keep(row)) kept.push_back(row);
         }
         if (options.sort != LibrarySort::provider) {
             QList<MediaItem> entries;

@@ -3,6 +3,7 @@
 #include "browseoptions.h"
 #include "models/catalogue.h"
 #include "models/sortmedia.h"
+#include "namesearch.h"
 
 #include <QFuture>
 #include <QHash>
@@ -26,7 +27,8 @@ using Rows = std::vector<qint32>;
 // and
 // the visible list of the last combination of section, category, search and sort asked for.
 // Sorting a large catalogue takes far longer than a frame, so every order is worked out once
-// per catalogue in the background; until then a sort is done on the spot.
+// per catalogue in the background, and so are the lower-case names a search looks through;
+// until then a sort or a search is done on the spot.
 class LibraryIndex {
 public:
     static constexpr int favoritesSection = 4;
@@ -48,9 +50,12 @@ public:
     // Counts the visible lists worked out, so a caller can tell a new one from the same.
     [[nodiscard]] quint64 computed() const { return m_computed; }
 
-    // Blocks until the whole-catalogue orders, which the first visible list of a catalogue
-    // starts working out in the background, are ready; for benchmarks and tests.
-    void waitForOrders() { m_orders.waitForFinished(); }
+    // Blocks until the whole-catalogue orders and names, which the first visible list of a
+    // catalogue starts working out in the background, are ready; for benchmarks and tests.
+    void waitForOrders() {
+        m_orders.waitForFinished();
+        m_names.waitForFinished();
+    }
 
     // The orders a section offers, in the order they are listed.
     [[nodiscard]] static QList<LibrarySort> sortsOffered(int section);
@@ -76,6 +81,7 @@ private:
     void follow(const AppState &app);
     void startOrders();
     [[nodiscard]] const SortOrders *readyOrders() const;
+    [[nodiscard]] const NameSearch *readyNames() const;
     static Rows collect(const AppState &app, int section);
     static Groups count(const QList<MediaItem> &items, const Rows &rows);
 
@@ -86,6 +92,7 @@ private:
     Groups m_favoriteGroups;
     std::optional<quint64> m_favoritesFor; // the fingerprint of the favourites listed
     QFuture<std::shared_ptr<const SortOrders>> m_orders;
+    QFuture<std::shared_ptr<const NameSearch>> m_names;
     std::optional<Key> m_visibleKey;
     Rows m_visible;
     quint64 m_computed = 0;

@@ -76,6 +76,11 @@ void LiveChannels::select(int row) {
     Q_EMIT changed();
 }
 
+void LiveChannels::startOver() {
+    m_selected.reset();
+    follow();
+}
+
 void LiveChannels::watch(int row) {
     if (m_browser) m_browser->watch(row);
 }

@@ -12,8 +12,8 @@
 namespace jel {
 
 // One live channel list of the library: which channel is selected and what its details pane
-// shows. A new one is made for every combination of section, category, search and sort, so
-// the selection starts over with it.
+// shows. The selection follows its channel through the lists the browser shows, until the view
+// starts it over.
 class LiveChannels : public QObject {
     Q_OBJECT
     QML_ELEMENT
@@ -48,6 +48,8 @@ public:
     [[nodiscard]] QString guideNotice() const;
 
     Q_INVOKABLE void select(int row);
+    // Forgets the selected channel: the first row is selected.
+    Q_INVOKABLE void startOver();
     // Plays the row's channel with the whole list to step through.
     Q_INVOKABLE void watch(int row);
     Q_INVOKABLE void toggleFavorite();

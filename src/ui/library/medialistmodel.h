@@ -41,6 +41,9 @@ public:
     void setApp(AppState *app) { m_app = app; }
     // A new list: the views start over.
     void reset(MediaList catalogue, Rows rows);
+    // A new list of the same catalogue in the same views: rows are changed in place, so the
+    // views keep the items they made for them (a list of another catalogue resets them).
+    void replace(MediaList catalogue, Rows rows);
     // The same list whose marks, progress or programmes may have changed.
     void refresh();
     // The same list less some rows, as after a favourite leaves the favourites: the rows go

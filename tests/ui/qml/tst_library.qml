@@ -160,6 +160,23 @@ Item {
             verify(!shown("detailsPane"))
         }
 
+        // The live list is kept for a new combination and starts over: the first channel is
+        // selected and current.
+        function test_liveStartsOverForANewCombination() {
+            screen.shell.navigate(1)
+            tryVerify(() => shown("liveBrowser"))
+            const live = findChild(screen, "liveBrowser")
+            const list = findChild(screen, "channelList")
+            live.channels.select(5)
+            list.currentIndex = 5
+            compare(findChild(screen, "channelName").text, "Channel 5")
+            screen.shell.library.chooseSort(2) // Z to A
+            compare(findChild(screen, "liveBrowser"), live)
+            compare(live.channels.selectedRow, 0)
+            compare(list.currentIndex, 0)
+            verify(findChild(screen, "channelName").text !== "Channel 5")
+        }
+
         function test_scrollPositionPerCombination() {
             const grid = findChild(screen, "posterGrid")
             tryCompare(grid, "count", 3000)
@@ -168,11 +185,11 @@ Item {
             screen.shell.navigate(2)
             const again = findChild(screen, "posterGrid")
             tryCompare(again, "contentY", 2400)
-            // A combination not seen before starts at the top; once it has drawn, it keeps a
-            // position of its own.
+            // A combination not seen before starts at the top of the same view; once it has
+            // drawn, it keeps a position of its own.
             screen.shell.library.chooseSort(1)
             const bySort = findChild(screen, "posterGrid")
-            verify(bySort !== again)
+            verify(bySort === again)
             waitForRendering(bySort)
             compare(bySort.contentY, 0)
             bySort.contentY = 1200
