@@ -5,7 +5,7 @@
 namespace jel {
 
 CategoryModel::CategoryModel(QObject *parent)
-    : QAbstractListModel(parent) {}
+    : InPlaceListModel(parent) {}
 
 void CategoryModel::set(const LibraryIndex::Groups &groups, qsizetype total) {
     struct Sorted {
@@ -23,10 +23,7 @@ void CategoryModel::set(const LibraryIndex::Groups &groups, qsizetype total) {
     rows.reserve(sorted.size() + 1);
     for (Sorted &entry : sorted)
         rows.append(std::move(entry.row));
-    if (rows == m_rows) return;
-    beginResetModel();
-    m_rows = std::move(rows);
-    endResetModel();
+    if (rows != m_rows) replaceRows(m_rows, std::move(rows));
 }
 
 int CategoryModel::rowOf(const std::optional<QString> &category) const {

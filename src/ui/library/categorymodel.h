@@ -1,5 +1,6 @@
 #pragma once
 
+#include "inplacelistmodel.h"
 #include "libraryindex.h"
 
 #include <QAbstractListModel>
@@ -9,7 +10,7 @@ namespace jel {
 
 // The category choices of a section: "All categories" with every item, then each category
 // ordered by its lower-case name, with the number of its items.
-class CategoryModel : public QAbstractListModel {
+class CategoryModel : public InPlaceListModel {
     Q_OBJECT
     QML_ELEMENT
     QML_UNCREATABLE("The library provides its categories.")
@@ -24,8 +25,7 @@ public:
 
     explicit CategoryModel(QObject *parent = nullptr);
 
-    // The categories of a section of `total` items; the views start over only when the
-    // choices differ.
+    // The categories of a section of `total` items, changed in place when the choices differ.
     void set(const LibraryIndex::Groups &groups, qsizetype total);
     // The row of `category`; 0, all categories, when there is none or it is not listed.
     [[nodiscard]] int rowOf(const std::optional<QString> &category) const;

@@ -5,7 +5,7 @@
 namespace jel {
 
 MediaListModel::MediaListModel(QObject *parent)
-    : QAbstractListModel(parent) {}
+    : InPlaceListModel(parent) {}
 
 void MediaListModel::reset(MediaList catalogue, Rows rows) {
     const bool counted = rows.size() != m_rows.size();
@@ -21,22 +21,9 @@ void MediaListModel::replace(MediaList catalogue, Rows rows) {
         reset(std::move(catalogue), std::move(rows));
         return;
     }
-    // The rows past the shorter list go or come first; then those both have change in place.
-    const int before = count();
-    const int after = int(rows.size());
-    if (after < before) {
-        beginRemoveRows({}, after, before - 1);
-        m_rows.resize(size_t(after));
-        endRemoveRows();
-    } else if (after > before) {
-        beginInsertRows({}, before, after - 1);
-        m_rows.insert(m_rows.end(), rows.cbegin() + before, rows.cend());
-        endInsertRows();
-    }
-    m_rows = std::move(rows);
-    if (const int both = std::min(before, after); both > 0)
-        Q_EMIT dataChanged(index(0), index(both - 1));
-    if (after != before) Q_EMIT countChanged();
+    const bool counted = rows.size() != m_rows.size();
+    replaceRows(m_rows, std::move(rows));
+    if (counted) Q_EMIT countChanged();
 }
 
 void MediaListModel::refresh() {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "inplacelistmodel.h"
 #include "libraryindex.h"
 #include "models/catalogue.h"
 
@@ -14,7 +15,7 @@ class AppState;
 // A list of catalogue items for a view, held as positions in the catalogue, with what each cell
 // shows: the item's own fields and what the application state says of it (favourite, progress, the
 // programme on now). Rows are read only for the cells on screen.
-class MediaListModel : public QAbstractListModel {
+class MediaListModel : public InPlaceListModel {
     Q_OBJECT
     QML_ELEMENT
     QML_UNCREATABLE("The library provides its lists.")
@@ -41,8 +42,8 @@ public:
     void setApp(AppState *app) { m_app = app; }
     // A new list: the views start over.
     void reset(MediaList catalogue, Rows rows);
-    // A new list of the same catalogue in the same views: rows are changed in place, so the
-    // views keep the items they made for them (a list of another catalogue resets them).
+    // A new list of the same catalogue in the same views, changed in place (a list of another
+    // catalogue resets them).
     void replace(MediaList catalogue, Rows rows);
     // The same list whose marks, progress or programmes may have changed.
     void refresh();
