@@ -38,8 +38,15 @@ QString AppState::sourceName() const {
     return active ? active->name : QString();
 }
 
-void AppState::notify() {
-    if (!m_disposed) Q_EMIT changed();
+void AppState::notify(int changes, const QString &favorite) {
+    if (m_disposed) return;
+    if (changes & statusChange) Q_EMIT statusChanged();
+    if (changes & catalogueChange) Q_EMIT catalogueChanged();
+    if (changes & guideChange) Q_EMIT guideChanged();
+    if (changes & favoritesChange) Q_EMIT favoritesChanged(favorite);
+    if (changes & progressChange) Q_EMIT progressChanged();
+    if (changes & clockChange) Q_EMIT clockTicked();
+    Q_EMIT changed();
 }
 
 QCoro::Task<> AppState::initialize() {
@@ -58,11 +65,11 @@ QCoro::Task<> AppState::initialize() {
     }
     if (!self) co_return;
     m_starting = false;
-    notify();
+    notify(statusChange | catalogueChange | favoritesChange | progressChange);
 
     if (m_disposed) co_return;
     m_ticker = new QTimer(this);
-    connect(m_ticker, &QTimer::timeout, this, &AppState::notify);
+    connect(m_ticker, &QTimer::timeout, this, [this] { notify(clockChange); });
     m_ticker->start(tickInterval);
 
     if (source()) {
@@ -102,7 +109,7 @@ QCoro::Task<> AppState::reload() {
     QPointer<AppState> self(this);
     m_loading = true;
     m_error.reset();
-    notify();
+    notify(statusChange);
     try {
         QCoro::Task<Catalogue> loading = m_provider.load(*active);
         const Catalogue catalogue = co_await std::move(loading);
@@ -113,7 +120,7 @@ QCoro::Task<> AppState::reload() {
         m_error = message(std::current_exception());
     }
     m_loading = false;
-    notify();
+    notify(statusChange);
 }
 
 QCoro::Task<> AppState::selectSource(int index) {
@@ -121,7 +128,7 @@ QCoro::Task<> AppState::selectSource(int index) {
     QPointer<AppState> self(this);
     m_loading = true;
     m_error.reset();
-    notify();
+    notify(statusChange);
     std::exception_ptr failure;
     try {
         QCoro::Task<Catalogue> loading = m_provider.load(m_sources.at(index));
@@ -144,7 +151,7 @@ QCoro::Task<> AppState::addSource(PlaylistSource source) {
     QPointer<AppState> self(this);
     m_loading = true;
     m_error.reset();
-    notify();
+    notify(statusChange);
     std::exception_ptr failure;
     try {
         QCoro::Task<Catalogue> loading = m_provider.load(source);
@@ -175,7 +182,7 @@ QCoro::Task<> AppState::removeActiveSource() {
     if (m_loading || !source()) co_return;
     QPointer<AppState> self(this);
     m_loading = true;
-    notify();
+    notify(statusChange);
     std::exception_ptr failure;
     try {
         QCoro::Task<> refreshing = _refreshSources();
@@ -212,7 +219,8 @@ QCoro::Task<> AppState::removeActiveSource() {
 void AppState::_endOperation(const std::exception_ptr &failure, bool showError) {
     if (failure && showError) m_error = message(failure);
     m_loading = false;
-    notify();
+    // The playlists may have changed before a failure.
+    notify(statusChange | catalogueChange | guideChange);
     if (failure) std::rethrow_exception(failure);
 }
 
@@ -249,7 +257,7 @@ QCoro::Task<> AppState::_saveSources(const QList<PlaylistSource> &sources) {
 
 QCoro::Task<> AppState::setTvMode(bool value) {
     m_tvMode = value;
-    notify();
+    notify(statusChange);
     QCoro::Task<> storing = m_preferences->write(storekeys::tvMode, value);
     co_await std::move(storing);
 }
@@ -261,7 +269,7 @@ void AppState::_apply(const Catalogue &catalogue) {
     m_guideNotice.reset();
     m_guideCoverage.reset();
     m_guidePending = !catalogue.guideUrl.isEmpty();
-    notify();
+    notify(catalogueChange | guideChange);
     if (m_guidePending)
         _loadGuide(QStringList{catalogue.guideUrl} + catalogue.moreGuideUrls, generation);
 }
@@ -289,7 +297,7 @@ QCoro::Task<> AppState::_loadGuide(QStringList addresses, quint64 generation) {
     else
         m_guideCoverage = _coverage();
     m_guidePending = false;
-    notify();
+    notify(guideChange);
 }
 
 QCoro::Task<> AppState::_loadGuides(std::shared_ptr<GuideRun> run, quint64 generation) {
@@ -302,7 +310,8 @@ QCoro::Task<> AppState::_loadGuides(std::shared_ptr<GuideRun> run, quint64 gener
             if (!self || m_generation != generation) co_return;
             ++run->loaded;
             m_guide.add(loaded, index);
-            if (run->addresses.size() > 1) notify(); // the last notification ends the load
+            // The last notification ends the load.
+            if (run->addresses.size() > 1) notify(guideChange);
         } catch (...) {
             if (!self || m_generation != generation) co_return;
         }

@@ -28,17 +28,18 @@ namespace jel {
 
 // The one source of truth of the running player: the saved playlists, the active one, its
 // catalogue and guide, favourites and watch progress, and the flags the screens show. Screens
-// read it and change it only through its operations; `changed()` follows every change.
+// read it and change it only through its operations. Each concern has its own change signal,
+// so a screen hears only of what it shows; `changed()` follows each of them.
 class AppState : public QObject {
     Q_OBJECT
     Q_PROPERTY(AppearanceController *appearance READ appearance CONSTANT)
-    Q_PROPERTY(bool starting READ starting NOTIFY changed)
-    Q_PROPERTY(bool loading READ loading NOTIFY changed)
-    Q_PROPERTY(bool tvMode READ tvMode NOTIFY changed)
-    Q_PROPERTY(QString error READ errorText NOTIFY changed)
-    Q_PROPERTY(QString guideNotice READ guideNoticeText NOTIFY changed)
-    Q_PROPERTY(int activeIndex READ activeIndex NOTIFY changed)
-    Q_PROPERTY(QString sourceName READ sourceName NOTIFY changed)
+    Q_PROPERTY(bool starting READ starting NOTIFY statusChanged)
+    Q_PROPERTY(bool loading READ loading NOTIFY statusChanged)
+    Q_PROPERTY(bool tvMode READ tvMode NOTIFY statusChanged)
+    Q_PROPERTY(QString error READ errorText NOTIFY statusChanged)
+    Q_PROPERTY(QString guideNotice READ guideNoticeText NOTIFY guideChanged)
+    Q_PROPERTY(int activeIndex READ activeIndex NOTIFY catalogueChanged)
+    Q_PROPERTY(QString sourceName READ sourceName NOTIFY catalogueChanged)
 
 public:
     // Where the state keeps what survives a restart.
@@ -133,14 +134,38 @@ public:
     void dispose();
 
 Q_SIGNALS:
+    // Starting, loading, the TV layout or the error line.
+    void statusChanged();
+    // The saved playlists, the active one or its catalogue.
+    void catalogueChanged();
+    // The guide's programmes, its notice, its coverage or whether it loads.
+    void guideChanged();
+    // `id` was marked or unmarked; an empty id when any may have changed.
+    void favoritesChanged(const QString &id);
+    // The saved positions were read. Positions saved while playing notify nobody: the screens
+    // look again when playback ends.
+    void progressChanged();
+    // The ticker: what is on now may have moved on.
+    void clockTicked();
+    // Follows each of the above.
     void changed();
 
 private:
+    enum Change {
+        statusChange = 1,
+        catalogueChange = 2,
+        guideChange = 4,
+        favoritesChange = 8,
+        progressChange = 16,
+        clockChange = 32,
+    };
     [[nodiscard]] QString errorText() const { return m_error.value_or(QString()); }
     [[nodiscard]] QString guideNoticeText() const { return m_guideNotice.value_or(QString()); }
     [[nodiscard]] QString sourceName() const;
 
-    void notify();
+    // Emits the signals of `changes`, then `changed()`; `favorite` is the id a favourites
+    // change is about.
+    void notify(int changes, const QString &favorite = {});
     void _apply(const Catalogue &catalogue);
     // The guides of the catalogue applied as `generation`: the first address and the others
     // the playlist lists, loaded a few at a time and merged as they arrive. The notice shows

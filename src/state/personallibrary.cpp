@@ -117,7 +117,7 @@ QCoro::Task<> AppState::toggleFavorite(MediaItem item) {
         m_favorites.insert(id);
         m_favoriteOrder.append(id);
     }
-    notify();
+    notify(favoritesChange, id);
     const std::shared_ptr<PreferenceStore> store = m_preferences;
     const QStringList list = m_favoriteOrder;
     QCoro::Task<> saving =

@@ -300,7 +300,7 @@ private Q_SLOTS:
         QTRY_VERIFY(!page->pending());
         a.app->provider().detailsCache.clear(); // a repeat would have to ask again
         QSignalSpy redraws(page.get(), &MovieDetailsPage::changed);
-        Q_EMIT a.app->changed();
+        Q_EMIT a.app->catalogueChanged();
         test::finish(a.app->toggleFavorite(page->item()));
         QVERIFY(redraws.size() >= 2);
         QTest::qWait(50);

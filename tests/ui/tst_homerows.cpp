@@ -207,11 +207,24 @@ private Q_SLOTS:
             resets.append(std::make_shared<QSignalSpy>(model, &QAbstractItemModel::modelReset));
             refreshes.append(std::make_shared<QSignalSpy>(model, &QAbstractItemModel::dataChanged));
         }
-        Q_EMIT h.app->changed();
+        Q_EMIT h.app->guideChanged();
         for (int i = 0; i < resets.size(); ++i) {
             QCOMPARE(resets[i]->count(), 0);
             QCOMPARE(refreshes[i]->count(), i == HomeRows::continuing ? 0 : 1);
         }
+        // A minute on, only the live channels' programmes are read again.
+        for (const auto &spy : refreshes)
+            spy->clear();
+        Q_EMIT h.app->clockTicked();
+        for (int i = 0; i < resets.size(); ++i) {
+            QCOMPARE(resets[i]->count(), 0);
+            QCOMPARE(refreshes[i]->count(), i == HomeRows::live ? 1 : 0);
+        }
+        const QList<QVariant> tick = refreshes[HomeRows::live]->first();
+        QCOMPARE(tick.at(0).toModelIndex().row(), 0);
+        QCOMPARE(tick.at(1).toModelIndex().row(), 2);
+        QCOMPARE(tick.at(2).value<QList<int>>(),
+                 (QList<int>{MediaListModel::SubtitleRole, MediaListModel::NowPlayingRole}));
         // A new mark starts the favourites' views over, and only theirs.
         h.favorite(QStringLiteral("Channel 2"));
         for (int i = 0; i < resets.size(); ++i)

@@ -301,6 +301,39 @@ private Q_SLOTS:
         QVERIFY(l.host.resumed);
     }
 
+    // A new mark or a minute on changes the rows and roles concerned: no list is worked out
+    // again, no view starts over, the page's own properties stay.
+    void aMarkOrATickChangesOnlyTheRowsConcerned() {
+        Library l;
+        l.shell.navigate(1);
+        QSignalSpy resets(l.browser.items(), &QAbstractItemModel::modelReset);
+        QSignalSpy changes(l.browser.items(), &QAbstractItemModel::dataChanged);
+        QSignalSpy page(&l.browser, &LibraryBrowser::changed);
+        const int cartoons = l.rowOf(QStringLiteral("Cartoons"));
+        l.browser.favorite(cartoons);
+        QTRY_COMPARE(changes.count(), 1);
+        QCOMPARE(changes.first().at(0).toModelIndex().row(), cartoons);
+        QCOMPARE(changes.first().at(1).toModelIndex().row(), cartoons);
+        QCOMPARE(changes.first().at(2).value<QList<int>>(),
+                 QList<int>{MediaListModel::FavoriteRole});
+
+        changes.clear();
+        Q_EMIT l.app->clockTicked();
+        QCOMPARE(changes.count(), 1);
+        QCOMPARE(changes.first().at(0).toModelIndex().row(), 0);
+        QCOMPARE(changes.first().at(1).toModelIndex().row(), l.browser.items()->count() - 1);
+        QCOMPARE(changes.first().at(2).value<QList<int>>(),
+                 (QList<int>{MediaListModel::SubtitleRole, MediaListModel::NowPlayingRole}));
+        QCOMPARE(resets.count(), 0);
+        QCOMPARE(page.count(), 0);
+
+        // Movies have nothing on now.
+        l.shell.navigate(2);
+        changes.clear();
+        Q_EMIT l.app->clockTicked();
+        QCOMPARE(changes.count(), 0);
+    }
+
     void aFailedFavoriteSaveIsNoticed() {
         Library l;
         l.stores.preferences->behaviour.failWrite = [](const QString &, const QVariant &) {

@@ -141,6 +141,19 @@ private Q_SLOTS:
         QCOMPARE(f.savedHistory(movie), (QList<qint64>{14, 29, 44, 20, 20}));
     }
 
+    // The engine reports the position several times a second; only the position's own
+    // readers hear of it.
+    void positionReportsAreHeardApart() {
+        Fixture f;
+        auto screen = f.open(f.movie());
+        QVERIFY(started(*screen));
+        QVERIFY(QTest::qWaitFor([&] { return screen->playing() && !screen->busy(); }, 10000));
+        QSignalSpy changes(screen.get(), &PlaybackController::changed);
+        QSignalSpy positions(screen.get(), &PlaybackController::positionChanged);
+        QVERIFY(QTest::qWaitFor([&] { return positions.count() >= 3; }, 10000));
+        QCOMPARE(changes.count(), 0);
+    }
+
     void retrySavesFirstAndResumes() {
         Fixture f;
         const MediaItem movie = f.movie();

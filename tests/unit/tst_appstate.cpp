@@ -9,6 +9,7 @@
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
+#include <array>
 
 using namespace jel;
 using test::FakeProvider;
@@ -705,6 +706,52 @@ private Q_SLOTS:
         QTest::qWait(80);
         test::finish(app->setTvMode(false));
         QCOMPARE(spy.count(), 0);
+    }
+
+    // Each change is heard under its own concern, so a screen follows only what it shows.
+    void eachChangeHasItsOwnSignal() {
+        Fixture f;
+        auto app = f.state();
+        app->tickInterval = std::chrono::milliseconds(20);
+        test::finish(app->initialize());
+        const std::array<std::pair<const char *, std::unique_ptr<QSignalSpy>>, 6> spies{{
+            {"status", std::make_unique<QSignalSpy>(app.get(), &AppState::statusChanged)},
+            {"catalogue", std::make_unique<QSignalSpy>(app.get(), &AppState::catalogueChanged)},
+            {"guide", std::make_unique<QSignalSpy>(app.get(), &AppState::guideChanged)},
+            {"favorites", std::make_unique<QSignalSpy>(app.get(), &AppState::favoritesChanged)},
+            {"progress", std::make_unique<QSignalSpy>(app.get(), &AppState::progressChanged)},
+            {"clock", std::make_unique<QSignalSpy>(app.get(), &AppState::clockTicked)},
+        }};
+        // Which signals were heard since the last look, by name.
+        const auto heard = [&] {
+            QStringList names;
+            for (const auto &[name, spy] : spies)
+                if (!spy->isEmpty()) names.append(QString::fromLatin1(name));
+            for (const auto &[name, spy] : spies)
+                spy->clear();
+            return names;
+        };
+        QVERIFY(QTest::qWaitFor([&] { return !spies[5].second->isEmpty(); }, 5000));
+        QCOMPARE(heard(), QStringList{"clock"});
+        app->dispose(); // the ticker stops; the rest is checked on a state of its own
+
+        auto other = f.started({f.source("A")});
+        QTRY_VERIFY(!other->guidePending());
+        QSignalSpy favorites(other.get(), &AppState::favoritesChanged);
+        QSignalSpy catalogue(other.get(), &AppState::catalogueChanged);
+        QSignalSpy status(other.get(), &AppState::statusChanged);
+        const MediaItem first = other->items()->first();
+        test::finish(other->toggleFavorite(first));
+        QCOMPARE(favorites.count(), 1);
+        QCOMPARE(favorites.first().first().toString(), first.id());
+        QCOMPARE(catalogue.count() + status.count(), 0);
+        test::finish(other->setTvMode(true));
+        QCOMPARE(status.count(), 1);
+        QCOMPARE(catalogue.count(), 0);
+        QCOMPARE(favorites.count(), 1);
+        test::finish(other->reload());
+        QCOMPARE(status.count(), 3); // loading, then loaded
+        QCOMPARE(catalogue.count(), 1);
     }
 
     void disposeDropsAPendingGuide() {

@@ -165,13 +165,13 @@ private Q_SLOTS:
 
         // Started over and stopped before ten seconds: the button goes, play takes the keyboard.
         test::finish(root->appState()->record(details->item(), 600s, 3600s));
-        Q_EMIT root->appState()->changed();
+        Q_EMIT root->appState()->progressChanged();
         auto *startOver = top()->findChild<QQuickItem *>("startOverButton");
         QVERIFY(startOver && startOver->isVisible());
         QTest::keyClick(window, Qt::Key_Right);
         QVERIFY(startOver->hasActiveFocus());
         test::finish(root->appState()->record(details->item(), 5s, 3600s));
-        Q_EMIT root->appState()->changed();
+        Q_EMIT root->appState()->progressChanged();
         QVERIFY(!startOver->isVisible());
         QVERIFY(play->hasActiveFocus());
 

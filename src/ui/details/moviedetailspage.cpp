@@ -17,7 +17,11 @@ MovieDetailsPage::MovieDetailsPage(AppState *app, MediaItem item, PageHost *host
     , m_host(host) {
     // The marks and the stored position are read anew at every notification; the details
     // stay as they came.
-    if (m_app) connect(m_app, &AppState::changed, this, &MovieDetailsPage::changed);
+    if (m_app) {
+        connect(m_app, &AppState::favoritesChanged, this, &MovieDetailsPage::changed);
+        connect(m_app, &AppState::progressChanged, this, &MovieDetailsPage::changed);
+        connect(m_app, &AppState::catalogueChanged, this, &MovieDetailsPage::changed);
+    }
     load();
 }
 

@@ -89,7 +89,18 @@ void HomeRows::setApp(AppState *app) {
     if (m_app) disconnect(m_app, nullptr, this, nullptr);
     m_app = app;
     m_items.reset();
-    if (m_app) connect(m_app, &AppState::changed, this, &HomeRows::update);
+    if (m_app) {
+        connect(m_app, &AppState::catalogueChanged, this, &HomeRows::update);
+        connect(m_app, &AppState::favoritesChanged, this, &HomeRows::update);
+        connect(m_app, &AppState::progressChanged, this, &HomeRows::update);
+        connect(m_app, &AppState::guideChanged, this, &HomeRows::update);
+        // A minute on, only what is on now changes.
+        connect(m_app, &AppState::clockTicked, this, [this] {
+            if (m_shown)
+                for (HomeRow *row : m_rows)
+                    row->refreshProgrammes();
+        });
+    }
     update();
 }
 

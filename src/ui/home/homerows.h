@@ -44,6 +44,7 @@ public:
     void show(const QList<MediaItem> &items, AppState *app);
     // The same items, whose marks, progress or programmes may have changed.
     void refresh() { m_items.refresh(); }
+    void refreshProgrammes() { m_items.refreshProgrammes(); }
 
     // Opens or marks the item of a card, as the library does.
     Q_INVOKABLE void open(int index);

@@ -48,7 +48,11 @@ void HomeShell::setApp(AppState *app) {
     m_app = app;
     m_library.setApp(app);
     m_home.setApp(app);
-    if (m_app) connect(m_app, &AppState::changed, this, &HomeShell::changed);
+    if (m_app) {
+        connect(m_app, &AppState::statusChanged, this, &HomeShell::changed);
+        connect(m_app, &AppState::catalogueChanged, this, &HomeShell::changed);
+        connect(m_app, &AppState::guideChanged, this, &HomeShell::changed);
+    }
     Q_EMIT changed();
 }
 

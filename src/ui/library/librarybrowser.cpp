@@ -38,8 +38,23 @@ void LibraryBrowser::setApp(AppState *app) {
     if (m_app) disconnect(m_app, nullptr, this, nullptr);
     m_app = app;
     m_items.setApp(app);
-    if (m_app) connect(m_app, &AppState::changed, this, &LibraryBrowser::update);
+    if (m_app) {
+        // Only a new catalogue works the list out again; the rest changes the rows concerned.
+        connect(m_app, &AppState::catalogueChanged, this, &LibraryBrowser::update);
+        connect(m_app, &AppState::statusChanged, this, &LibraryBrowser::changed);
+        connect(m_app, &AppState::favoritesChanged, this, &LibraryBrowser::followFavorite);
+        connect(m_app, &AppState::guideChanged, &m_items, &MediaListModel::refreshProgrammes);
+        connect(m_app, &AppState::clockTicked, &m_items, &MediaListModel::refreshProgrammes);
+    }
     update();
+}
+
+void LibraryBrowser::followFavorite(const QString &id) {
+    // The favourites' own list gains or loses the row.
+    if (m_section == favoritesSection || id.isEmpty())
+        update();
+    else
+        m_items.refreshFavorite(id);
 }
 
 void LibraryBrowser::setHost(PageHost *host) {

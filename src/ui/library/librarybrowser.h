@@ -128,6 +128,7 @@ private:
     [[nodiscard]] const BrowseOptions &current() const;
     [[nodiscard]] bool hasLibrary() const { return m_section >= 1 && m_section <= 5; }
     void watch(const MediaItem &item, QList<MediaItem> lineup);
+    void followFavorite(const QString &id);
 
     QPointer<AppState> m_app;
     QPointer<PageHost> m_host;

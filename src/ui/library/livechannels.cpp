@@ -12,9 +12,20 @@ LiveChannels::LiveChannels(QObject *parent)
 
 void LiveChannels::setBrowser(LibraryBrowser *browser) {
     if (m_browser == browser) return;
-    if (m_browser) disconnect(m_browser, nullptr, this, nullptr);
+    if (m_browser) {
+        disconnect(m_browser, nullptr, this, nullptr);
+        if (m_browser->app()) disconnect(m_browser->app(), nullptr, this, nullptr);
+    }
     m_browser = browser;
-    if (m_browser) connect(m_browser, &LibraryBrowser::changed, this, &LiveChannels::follow);
+    if (m_browser) {
+        connect(m_browser, &LibraryBrowser::changed, this, &LiveChannels::follow);
+        // The details show the selected channel's mark and programmes.
+        if (AppState *app = m_browser->app()) {
+            connect(app, &AppState::favoritesChanged, this, &LiveChannels::changed);
+            connect(app, &AppState::guideChanged, this, &LiveChannels::changed);
+            connect(app, &AppState::clockTicked, this, &LiveChannels::changed);
+        }
+    }
     follow();
 }
 

@@ -1,5 +1,6 @@
 #include "medialistmodel.h"
 
+#include "models/stableid.h"
 #include "state/appstate.h"
 
 namespace jel {
@@ -30,6 +31,26 @@ void MediaListModel::refresh() {
     if (m_rows.empty()) return;
     Q_EMIT dataChanged(index(0), index(count() - 1),
                        {FavoriteRole, SubtitleRole, NowPlayingRole, ProgressRole});
+}
+
+void MediaListModel::refreshFavorite(const QString &id) {
+    const std::optional<Digest> digest = digestFromHex(id);
+    if (!digest) return;
+    for (int row = 0; row < count(); ++row)
+        if (at(row).digest() == *digest) Q_EMIT dataChanged(index(row), index(row), {FavoriteRole});
+}
+
+void MediaListModel::refreshProgrammes() {
+    // One notice per run of live rows.
+    int first = -1;
+    for (int row = 0; row <= count(); ++row) {
+        const bool live = row < count() && at(row).kind() == ContentKind::live;
+        if (live && first < 0) first = row;
+        if (!live && first >= 0) {
+            Q_EMIT dataChanged(index(first), index(row - 1), {SubtitleRole, NowPlayingRole});
+            first = -1;
+        }
+    }
 }
 
 bool MediaListModel::narrow(const MediaList &catalogue, const Rows &rows) {

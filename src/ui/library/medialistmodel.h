@@ -47,6 +47,10 @@ public:
     void replace(MediaList catalogue, Rows rows);
     // The same list whose marks, progress or programmes may have changed.
     void refresh();
+    // The rows of the item `id`, whose mark has changed.
+    void refreshFavorite(const QString &id);
+    // The rows of live channels, whose programme on now may have changed.
+    void refreshProgrammes();
     // The same list less some rows, as after a favourite leaves the favourites: the rows go
     // and the views keep their place. False, changing nothing, when `rows` is not the list
     // shown less some of its rows.

@@ -128,6 +128,7 @@ QCoro::Task<> PlaybackController::open(MediaItem target) {
         m_failure.clear();
         m_savedSecond = -1;
         Q_EMIT changed();
+        Q_EMIT positionChanged();
 
         m_resumeAt.reset();
         const auto stored = m_app ? m_app->progress().constFind(target.id())
@@ -164,7 +165,7 @@ QCoro::Task<> PlaybackController::save() {
 void PlaybackController::onPosition(qint64 position) {
     if (m_closed) return;
     m_position = position;
-    Q_EMIT changed();
+    Q_EMIT positionChanged();
     if (m_opening) return;
     const qint64 second = wholeSeconds(position);
     if (std::abs(second - m_savedSecond) >= saveEvery) {
@@ -177,6 +178,7 @@ void PlaybackController::onDuration(qint64 length) {
     if (m_closed) return;
     m_length = length;
     Q_EMIT changed();
+    Q_EMIT positionChanged(); // the position shown is within the length
     if (m_resumeAt && wholeSeconds(*m_resumeAt) + 30 < wholeSeconds(length)) {
         const qint64 target = *std::exchange(m_resumeAt, std::nullopt);
         quietly(m_player->seek(double(wholeSeconds(target))));

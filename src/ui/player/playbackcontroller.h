@@ -34,8 +34,8 @@ class PlaybackController : public QObject {
     Q_PROPERTY(QString failure READ failure NOTIFY changed)
     Q_PROPERTY(bool seekable READ seekable NOTIFY changed)
     Q_PROPERTY(int lengthSeconds READ lengthSeconds NOTIFY changed)
-    Q_PROPERTY(int positionSeconds READ positionSeconds NOTIFY changed)
-    Q_PROPERTY(QString positionText READ positionText NOTIFY changed)
+    Q_PROPERTY(int positionSeconds READ positionSeconds NOTIFY positionChanged)
+    Q_PROPERTY(QString positionText READ positionText NOTIFY positionChanged)
     Q_PROPERTY(QString lengthText READ lengthText NOTIFY changed)
     Q_PROPERTY(double volume READ volume NOTIFY changed)
     Q_PROPERTY(bool fullscreen READ fullscreen NOTIFY changed)
@@ -117,7 +117,9 @@ public:
     Q_INVOKABLE void close();
 
 Q_SIGNALS:
+    // Everything but the position, which the engine reports several times a second.
     void changed();
+    void positionChanged();
     // Back, or Escape outside full screen: the screen asks to be closed.
     void closeRequested();
     // The screen has closed: its player is gone.
