@@ -1,6 +1,6 @@
 // The library page over a 250 000-entry catalogue, drawn offscreen at 1280 × 800: how many
 // cards and rows the views make, and how long a new search, category or sort takes to reach
-// the screen on Live TV and on Movies: a search from the keystroke (through the 180 ms wait for the
+// the screen on Live TV and on Movies, and what the minute's tick costs: a search from the keystroke (through the 180 ms wait for the
 // next one) and from the list update that wait ends in; a category or sort from the choice. Each
 // time ends with the first frame drawn after the new list is in place.
 //   QT_QPA_PLATFORM=offscreen ./build/bench/bench_librarypage
@@ -159,6 +159,32 @@ int main(int argc, char **argv) {
         std::printf("%s, new category to screen: %.1f ms (median of 12)\n", name, category);
         std::printf("%s, new sort to screen: %.1f ms (median of 12)\n", name, sort);
     }
+    // The minute's tick while Live TV is shown, against a notification of every concern at
+    // once, which is what every tick was before the state told its changes apart: the time
+    // the interface thread spends on the notice itself, then to the frame that shows it.
+    shell->navigate(1);
+    QSignalSpy(window, &QQuickWindow::frameSwapped).wait(1000);
+    const auto reaction = [&](const std::function<void()> &notify) {
+        std::vector<double> spent;
+        const double screen = toScreen(*window, 12, [&](int) {
+            QElapsedTimer clock;
+            clock.start();
+            notify();
+            spent.push_back(double(clock.nsecsElapsed()) / 1e6);
+        });
+        std::sort(spent.begin(), spent.end());
+        return std::pair{spent[spent.size() / 2], screen};
+    };
+    const auto [tick, tickScreen] = reaction([&] { Q_EMIT app.clockTicked(); });
+    const auto [everything, everythingScreen] = reaction([&] {
+        Q_EMIT app.statusChanged();
+        Q_EMIT app.catalogueChanged();
+        Q_EMIT app.guideChanged();
+        Q_EMIT app.favoritesChanged(QString());
+    });
+    std::printf("live, the minute's tick: %.2f ms of work, %.1f ms to screen; every concern at "
+                "once: %.2f ms of work, %.1f ms to screen (medians of 12)\n",
+                tick, tickScreen, everything, everythingScreen);
     delete window;
     return 0;
 }
