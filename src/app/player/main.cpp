@@ -11,10 +11,29 @@
 
 namespace {
 
+// With JEL_LOG_STARTUP=1, says on the console when the window first draws, and when it first
+// draws once the start has restored the saved playlist, so the start can be timed from outside.
+void logStartup(QQuickWindow *window, const bool &started) {
+    if (!window || qEnvironmentVariableIntValue("JEL_LOG_STARTUP") != 1) return;
+    auto *first = new QMetaObject::Connection;
+    *first = QObject::connect(window, &QQuickWindow::frameSwapped, window, [first, &started] {
+        static bool drawn = false;
+        if (!drawn) {
+            drawn = true;
+            std::fprintf(stderr, "JEL Player: first frame\n");
+        }
+        if (!started) return;
+        std::fprintf(stderr, "JEL Player: first frame with the playlist\n");
+        QObject::disconnect(*first);
+        delete first;
+    });
+}
+
 // Starts the root and says on the console what the start restored.
-QCoro::Task<> start(jel::JelRoot *root) {
+QCoro::Task<> start(jel::JelRoot *root, bool *started) {
     QCoro::Task<> starting = root->start();
     co_await std::move(starting);
+    *started = true;
     const jel::AppState &state = *root->appState();
     std::fprintf(stderr, "JEL Player: %lld saved playlist(s)", qlonglong(state.sources().size()));
     if (const auto source = state.source())
@@ -46,8 +65,11 @@ int main(int argc, char *argv[]) {
 
     jel::JelRoot root(jel::AppState::userStores(), jel::hostDeviceChannel());
     QQmlApplicationEngine engine;
-    if (!jel::showInterface(engine, root)) return 1;
-    start(&root);
+    QQuickWindow *window = jel::showInterface(engine, root);
+    if (!window) return 1;
+    bool started = false;
+    logStartup(window, started);
+    start(&root, &started);
     const int code = QGuiApplication::exec();
     // What plays is saved before the state goes.
     QCoro::waitFor(root.quit());
