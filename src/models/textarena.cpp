@@ -1,6 +1,9 @@
 #include "textarena.h"
 
+#include "largepages.h"
+
 #include <algorithm>
+#include <cstdlib>
 
 namespace jel {
 
@@ -11,6 +14,14 @@ constexpr qsizetype firstBlockSize = qsizetype(64) << 10;
 constexpr qsizetype blockSize = qsizetype(4) << 20;
 
 std::shared_ptr<char> newBlock(qsizetype size) {
+    if (size_t(size) % largePage == 0) {
+        // Full-size blocks on large pages: a fresh block is then a couple of page faults
+        // instead of a thousand, a large share of what filling a new catalogue costs.
+        if (void *memory = std::aligned_alloc(largePage, size_t(size))) {
+            adviseLargePages(memory, size_t(size));
+            return std::shared_ptr<char>(static_cast<char *>(memory), std::free);
+        }
+    }
     const std::shared_ptr<char[]> block = std::make_shared_for_overwrite<char[]>(size_t(size));
     return std::shared_ptr<char>(block, block.get());
 }

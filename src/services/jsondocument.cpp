@@ -2,6 +2,7 @@
 
 #include "jsonnode.h"
 #include "models/jsontext.h"
+#include "models/largepages.h"
 
 namespace jel {
 
@@ -18,6 +19,8 @@ JsonDocument JsonDocument::parse(QByteArray utf8) {
     auto data = std::make_shared<Data>();
     data->text.reserve(size_t(utf8.size()));
     data->nodes.reserve(size_t(utf8.size()) / 16 + 1);
+    adviseLargePages(data->text.data(), data->text.capacity());
+    adviseLargePages(data->nodes.data(), data->nodes.capacity() * sizeof(JsonNode));
     readJson(*data, std::move(utf8));
     data->text.shrink_to_fit();
     data->nodes.shrink_to_fit();

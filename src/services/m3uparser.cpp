@@ -4,6 +4,7 @@
 #include "m3ukind.h"
 #include "models/errors.h"
 #include "models/httpaddress.h"
+#include "models/largepages.h"
 #include "models/text.h"
 #include "seenids.h"
 
@@ -70,6 +71,7 @@ public:
         : m_text(text)
         , m_seen(m_items, expectedEntries) {
         m_items.reserve(expectedEntries);
+        adviseLargePages(m_items.data(), size_t(m_items.capacity()) * sizeof(MediaItem));
     }
 
     void readAll() {

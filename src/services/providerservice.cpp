@@ -3,6 +3,7 @@
 #include "accountaddress.h"
 #include "gzipinflater.h"
 #include "models/errors.h"
+#include "models/largepages.h"
 #include "models/networkuri.h"
 #include "providermessages.h"
 #include "textdecoding.h"
@@ -141,7 +142,10 @@ QCoro::Task<QByteArray> ProviderService::_get(QUrl address, bool guide, bool met
         const QVariant length = reply->header(QNetworkRequest::ContentLengthHeader);
         if (length.isValid() && length.toLongLong() > kind.limit) return refuse(Refusal::tooLarge);
         // The body is read into one buffer of its announced size, not grown piece by piece.
-        if (length.isValid() && length.toLongLong() > 0) body.reserve(length.toLongLong());
+        if (length.isValid() && length.toLongLong() > 0) {
+            body.reserve(length.toLongLong());
+            adviseLargePages(body.data(), size_t(body.capacity()));
+        }
     });
 
     // A guide may come compressed with gzip, whatever its address or headers say. It is
