@@ -79,6 +79,9 @@ const BrowseOptions &LibraryBrowser::current() const {
 }
 
 void LibraryBrowser::update() {
+    // Each section's lists are worked out in the background as soon as a catalogue is known,
+    // so that opening one finds them ready.
+    if (m_app) m_index.prepare(*m_app);
     if (!m_app || !hasLibrary()) {
         m_items.reset({}, {});
         m_shown = 0; // the list shown is none of the index's any more

@@ -47,15 +47,25 @@ void LibraryIndex::follow(const AppState &app) {
     m_favoritesFor.reset();
     m_orders = {};
     m_names = {};
+    m_sections = {};
 }
 
-void LibraryIndex::startOrders() {
+void LibraryIndex::prepare(const AppState &app) {
+    follow(app);
+    startBackground();
+}
+
+void LibraryIndex::startBackground() {
     if (m_orders.isValid() || m_seenItems->size() < 2) return;
-    // One after the other on one thread, so the interface keeps a core of its own: the names
-    // first, since a search needs them at once where a sort is ready a moment later.
-    m_names = QtConcurrent::run(
-        [items = m_seenItems] { return std::make_shared<const NameSearch>(*items); });
-    m_orders = m_names.then([items = m_seenItems](const std::shared_ptr<const NameSearch> &) {
+    // One after the other on one thread, so the interface keeps a core of its own: first what
+    // opening a section needs, then what a search needs, then the orders.
+    const MediaList items = m_seenItems;
+    m_sections =
+        QtConcurrent::run([items] { return std::make_shared<const Sections>(sections(*items)); });
+    m_names = m_sections.then([items](const std::shared_ptr<const Sections> &) {
+        return std::make_shared<const NameSearch>(*items);
+    });
+    m_orders = m_names.then([items](const std::shared_ptr<const NameSearch> &) {
         return std::make_shared<const SortOrders>(sortOrders(*items));
     });
 }
@@ -68,20 +78,36 @@ const NameSearch *LibraryIndex::readyNames() const {
     return m_names.isValid() && m_names.isFinished() ? m_names.result().get() : nullptr;
 }
 
+const LibraryIndex::Sections *LibraryIndex::readySections() const {
+    return m_sections.isValid() && m_sections.isFinished() ? m_sections.result().get() : nullptr;
+}
+
+LibraryIndex::Sections LibraryIndex::sections(const QList<MediaItem> &items) {
+    Sections found;
+    for (const int section : {0, 1, 2, 3}) {
+        Rows rows = collectKind(items, sectionKind(section));
+        if (section > 0) found.groups.emplace(section, count(items, rows));
+        found.base.emplace(section, std::move(rows));
+    }
+    return found;
+}
+
 Rows LibraryIndex::collect(const AppState &app, int section) {
     const QList<MediaItem> &items = *app.items();
-    const std::optional<ContentKind> kind = sectionKind(section);
+    if (section != favoritesSection) return collectKind(items, sectionKind(section));
     // Favourites are looked for by digest, which needs no text made per item.
-    const DigestSet favorites =
-        section == favoritesSection ? DigestSet(app.favorites()) : DigestSet();
-    const auto belongs = [&](const MediaItem &item) {
-        if (section == favoritesSection) return favorites.contains(item.digest());
-        return !kind || item.kind() == *kind;
-    };
+    const DigestSet favorites(app.favorites());
     Rows rows;
-    if (section != favoritesSection) rows.reserve(size_t(items.size()));
     for (qsizetype i = 0; i < items.size(); ++i)
-        if (belongs(items[i])) rows.push_back(qint32(i));
+        if (favorites.contains(items[i].digest())) rows.push_back(qint32(i));
+    return rows;
+}
+
+Rows LibraryIndex::collectKind(const QList<MediaItem> &items, std::optional<ContentKind> kind) {
+    Rows rows;
+    rows.reserve(size_t(items.size()));
+    for (qsizetype i = 0; i < items.size(); ++i)
+        if (!kind || items[i].kind() == *kind) rows.push_back(qint32(i));
     return rows;
 }
 
@@ -127,7 +153,14 @@ const Rows &LibraryIndex::base(const AppState &app, int section) {
         return m_favorites;
     }
     auto found = m_base.find(section);
-    if (found == m_base.end()) found = m_base.emplace(section, collect(app, section)).first;
+    if (found == m_base.end()) {
+        // Live TV and the TV guide list the same channels.
+        const Sections *ready = readySections();
+        found = m_base
+                    .emplace(section, ready ? ready->base.at(section == 5 ? 1 : section)
+                                            : collect(app, section))
+                    .first;
+    }
     return found->second;
 }
 
@@ -135,13 +168,22 @@ const LibraryIndex::Groups &LibraryIndex::groups(const AppState &app, int sectio
     const Rows &rows = base(app, section);
     if (section == favoritesSection) return m_favoriteGroups;
     auto found = m_groups.find(section);
-    if (found == m_groups.end()) found = m_groups.emplace(section, count(*app.items(), rows)).first;
+    if (found == m_groups.end()) {
+        const Sections *ready = readySections();
+        const auto known = ready ? ready->groups.find(section == 5 ? 1 : section)
+                                 : std::map<int, Groups>::const_iterator();
+        found = m_groups
+                    .emplace(section, ready && known != ready->groups.cend()
+                                          ? known->second
+                                          : count(*app.items(), rows))
+                    .first;
+    }
     return found->second;
 }
 
 const Rows &LibraryIndex::visible(const AppState &app, int section, BrowseOptions &options) {
     const Rows &rows = base(app, section);
-    startOrders();
+    startBackground();
     if (options.category && !groups(app, section).counts.contains(*options.category))
         options.category.reset();
     Key key{app.items().get(), section,

@@ -50,11 +50,15 @@ public:
     // Counts the visible lists worked out, so a caller can tell a new one from the same.
     [[nodiscard]] quint64 computed() const { return m_computed; }
 
-    // Blocks until the whole-catalogue orders and names, which the first visible list of a
-    // catalogue starts working out in the background, are ready; for benchmarks and tests.
+    // Starts working out, in the background, each section's items and categories, then the
+    // names a search looks through, then the orders; the first visible list of a catalogue
+    // starts it too.
+    void prepare(const AppState &app);
+    // Blocks until that background work is done; for benchmarks and tests.
     void waitForOrders() {
         m_orders.waitForFinished();
         m_names.waitForFinished();
+        m_sections.waitForFinished();
     }
 
     // The orders a section offers, in the order they are listed.
@@ -77,13 +81,22 @@ private:
         friend bool operator==(const Key &, const Key &) = default;
     };
 
+    // The items and categories of the sections of one kind or of all kinds (0 to 3).
+    struct Sections {
+        std::map<int, Rows> base;
+        std::map<int, Groups> groups;
+    };
+
     // A new catalogue empties every cache.
     void follow(const AppState &app);
-    void startOrders();
+    void startBackground();
     [[nodiscard]] const SortOrders *readyOrders() const;
     [[nodiscard]] const NameSearch *readyNames() const;
+    [[nodiscard]] const Sections *readySections() const;
     static Rows collect(const AppState &app, int section);
+    static Rows collectKind(const QList<MediaItem> &items, std::optional<ContentKind> kind);
     static Groups count(const QList<MediaItem> &items, const Rows &rows);
+    static Sections sections(const QList<MediaItem> &items);
 
     MediaList m_seenItems;
     std::map<int, Rows> m_base;
@@ -93,6 +106,7 @@ private:
     std::optional<quint64> m_favoritesFor; // the fingerprint of the favourites listed
     QFuture<std::shared_ptr<const SortOrders>> m_orders;
     QFuture<std::shared_ptr<const NameSearch>> m_names;
+    QFuture<std::shared_ptr<const Sections>> m_sections;
     std::optional<Key> m_visibleKey;
     Rows m_visible;
     quint64 m_computed = 0;
