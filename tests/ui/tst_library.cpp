@@ -262,6 +262,15 @@ private Q_SLOTS:
         BrowseOptions options;
         index.visible(*f.app, 1, options);
         index.waitForOrders();
+        // The sections' lists and categories worked out in the background are those worked
+        // out on the spot.
+        LibraryIndex onTheSpot;
+        for (const int section : {0, 1, 2, 3, 5}) {
+            QCOMPARE(index.base(*f.app, section), onTheSpot.base(*f.app, section));
+            QCOMPARE(index.groups(*f.app, section).order, onTheSpot.groups(*f.app, section).order);
+            QCOMPARE(index.groups(*f.app, section).counts,
+                     onTheSpot.groups(*f.app, section).counts);
+        }
         for (const int section : {1, 2, 3}) {
             QList<std::optional<QString>> categories{std::nullopt};
             for (const QString &group : index.groups(*f.app, section).order)
