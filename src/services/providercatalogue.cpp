@@ -4,6 +4,7 @@
 #include "accountitems.h"
 #include "m3uparser.h"
 #include "models/errors.h"
+#include "models/largepages.h"
 #include "models/networkuri.h"
 #include "providermessages.h"
 #include "providerservice.h"
@@ -39,6 +40,10 @@ QList<MediaItem> readKind(const AccountKind &kind, const PlaylistSource &source,
             JsonDocument::forEachElement(std::move(streams), [](const JsonValue &) {});
             throw invalid();
         }
+        // Room for as many entries as the answer holds at 128 bytes each, which real entries
+        // exceed, so the list moves once per kind; room never filled is never touched.
+        items.reserve(items.size() + streams.size() / 128);
+        adviseLargePages(items.data(), size_t(items.capacity()) * sizeof(MediaItem));
         AccountItems reader(source, kind, categories.root(), std::move(items));
         const bool isArray = JsonDocument::forEachElement(
             std::move(streams), [&](const JsonValue &element) { reader.add(element); });
