@@ -526,6 +526,27 @@ private Q_SLOTS:
         QCOMPARE(l.host.lineups.last(), QStringList{"Cartoons"});
     }
 
+    // The details make their programme entries anew when told, so they are told only when
+    // what is on changes: not for a mark, nor for a minute that moves nothing.
+    void liveProgrammesAreToldOnlyWhenTheyChange() {
+        Library l;
+        l.shell.navigate(1);
+        LiveChannels channels;
+        channels.setBrowser(&l.browser);
+        const QVariantList news = channels.programmes();
+        QCOMPARE(news.size(), 2);
+        QSignalSpy told(&channels, &LiveChannels::programmesChanged);
+        QSignalSpy details(&channels, &LiveChannels::changed);
+        l.browser.favorite(0);
+        QTRY_COMPARE(details.count(), 1);
+        QVERIFY(channels.favorite());
+        Q_EMIT l.app->clockTicked();
+        QCOMPARE(told.count(), 0);
+        channels.select(l.rowOf(QStringLiteral("Cartoons")));
+        QCOMPARE(told.count(), 1);
+        QVERIFY(channels.programmes() != news);
+    }
+
     void liveDetails() {
         Library l;
         l.shell.navigate(1);

@@ -22,8 +22,8 @@ void LiveChannels::setBrowser(LibraryBrowser *browser) {
         // The details show the selected channel's mark and programmes.
         if (AppState *app = m_browser->app()) {
             connect(app, &AppState::favoritesChanged, this, &LiveChannels::changed);
-            connect(app, &AppState::guideChanged, this, &LiveChannels::changed);
-            connect(app, &AppState::clockTicked, this, &LiveChannels::changed);
+            connect(app, &AppState::guideChanged, this, &LiveChannels::announce);
+            connect(app, &AppState::clockTicked, this, &LiveChannels::updateProgrammes);
         }
     }
     follow();
@@ -39,7 +39,28 @@ void LiveChannels::follow() {
                 m_row = row;
                 break;
             }
+    announce();
+}
+
+void LiveChannels::announce() {
     Q_EMIT changed();
+    updateProgrammes();
+}
+
+void LiveChannels::updateProgrammes() {
+    const MediaItem *item = selected();
+    const AppState *app = m_browser ? m_browser->app() : nullptr;
+    QVariantList programmes;
+    if (item && app) programmes = describe(app->nowNext(*item), app->clock(), m_twentyFourHour);
+    if (programmes == m_programmes) return;
+    m_programmes = std::move(programmes);
+    Q_EMIT programmesChanged();
+}
+
+void LiveChannels::setTwentyFourHour(bool value) {
+    if (value == m_twentyFourHour) return;
+    m_twentyFourHour = value;
+    announce();
 }
 
 const MediaItem *LiveChannels::selected() const {
@@ -68,13 +89,6 @@ bool LiveChannels::favorite() const {
     return item && m_browser->app() && m_browser->app()->isFavorite(item->id());
 }
 
-QVariantList LiveChannels::programmes() const {
-    const MediaItem *item = selected();
-    const AppState *app = m_browser ? m_browser->app() : nullptr;
-    if (!item || !app) return {};
-    return describe(app->nowNext(*item), app->clock(), m_twentyFourHour);
-}
-
 QString LiveChannels::guideNotice() const {
     const AppState *app = m_browser ? m_browser->app() : nullptr;
     return app ? app->guideNotice().value_or(QString()) : QString();
@@ -84,7 +98,7 @@ void LiveChannels::select(int row) {
     if (!m_browser || row < 0 || row >= m_browser->items()->count()) return;
     m_selected = m_browser->items()->at(row).digest();
     m_row = row;
-    Q_EMIT changed();
+    announce();
 }
 
 void LiveChannels::startOver() {

@@ -18,13 +18,13 @@ class LiveChannels : public QObject {
     Q_OBJECT
     QML_ELEMENT
     Q_PROPERTY(jel::LibraryBrowser *browser READ browser WRITE setBrowser NOTIFY changed)
-    Q_PROPERTY(bool twentyFourHour MEMBER m_twentyFourHour NOTIFY changed)
+    Q_PROPERTY(bool twentyFourHour READ twentyFourHour WRITE setTwentyFourHour NOTIFY changed)
     Q_PROPERTY(int selectedRow READ selectedRow NOTIFY changed)
     Q_PROPERTY(QString name READ name NOTIFY changed)
     Q_PROPERTY(QString group READ group NOTIFY changed)
     Q_PROPERTY(QString logo READ logo NOTIFY changed)
     Q_PROPERTY(bool favorite READ favorite NOTIFY changed)
-    Q_PROPERTY(QVariantList programmes READ programmes NOTIFY changed)
+    Q_PROPERTY(QVariantList programmes READ programmes NOTIFY programmesChanged)
     Q_PROPERTY(QString guideNotice READ guideNotice NOTIFY changed)
 
 public:
@@ -35,6 +35,8 @@ public:
 
     [[nodiscard]] LibraryBrowser *browser() const { return m_browser; }
     void setBrowser(LibraryBrowser *browser);
+    [[nodiscard]] bool twentyFourHour() const { return m_twentyFourHour; }
+    void setTwentyFourHour(bool value);
 
     // The first channel with the selected id, or the first channel when none has it.
     [[nodiscard]] int selectedRow() const { return m_row; }
@@ -43,8 +45,9 @@ public:
     [[nodiscard]] QString logo() const;
     [[nodiscard]] bool favorite() const;
     // What is on the selected channel: each entry has its "label" ("ON NOW" or "UP NEXT"),
-    // "title", "times" and "progress" (0 to 1, or -1 for none).
-    [[nodiscard]] QVariantList programmes() const;
+    // "title", "times" and "progress" (0 to 1, or -1 for none). Told apart from the rest, and
+    // only when it changes, because the details make their programme entries anew for it.
+    [[nodiscard]] const QVariantList &programmes() const { return m_programmes; }
     [[nodiscard]] QString guideNotice() const;
 
     Q_INVOKABLE void select(int row);
@@ -67,15 +70,20 @@ public:
 
 Q_SIGNALS:
     void changed();
+    void programmesChanged();
 
 private:
     [[nodiscard]] const MediaItem *selected() const;
     void follow();
+    // Everything about the selected channel may have changed.
+    void announce();
+    void updateProgrammes();
 
     QPointer<LibraryBrowser> m_browser;
     std::optional<Digest> m_selected;
     int m_row = 0;
     bool m_twentyFourHour = systemTwentyFourHour();
+    QVariantList m_programmes;
 };
 
 } // namespace jel
