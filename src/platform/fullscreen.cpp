@@ -27,11 +27,13 @@ public:
         m_window->setWindowStates(on ? (states | Qt::WindowFullScreen)
                                      : (states & ~Qt::WindowFullScreen));
         // The window manager applies it a moment later, or never when there is none: wait
-        // until the window covers its screen (or no longer does), for a second at most.
+        // until the window covers its screen, or has its own size back, for a second at most.
+        // Leaving, a manager may move the window before it gives the size back.
         const QPointer<QWindow> window = m_window;
         const auto applied = [&window, on] {
-            return !window || !window->isVisible() ||
-                   (window->geometry() == window->screen()->geometry()) == on;
+            if (!window || !window->isVisible()) return true;
+            const QRect screen = window->screen()->geometry();
+            return on ? window->geometry() == screen : window->geometry().size() != screen.size();
         };
         for (int waited = 0; !applied() && waited < applyLimit; waited += applyStep) {
             QTimer step;
