@@ -1,8 +1,9 @@
 // The library page over a 250 000-entry catalogue, drawn offscreen at 1280 × 800: how many
 // cards and rows the views make, and how long a new search, category or sort takes to reach
-// the screen on Live TV and on Movies, and what the minute's tick costs: a search from the keystroke (through the 180 ms wait for the
-// next one) and from the list update that wait ends in; a category or sort from the choice. Each
-// time ends with the first frame drawn after the new list is in place.
+// the screen on Live TV and on Movies, and what the minute's tick costs: a search from the
+// keystroke (through the 180 ms wait for the next one) and from the list update that wait ends in;
+// a category or sort from the choice. Each time ends with the first frame drawn after the new list
+// is in place.
 //   QT_QPA_PLATFORM=offscreen ./build/bench/bench_librarypage
 
 #include "benchscreen.h"

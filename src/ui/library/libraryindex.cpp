@@ -35,6 +35,12 @@ std::optional<ContentKind> sectionKind(int section) {
     }
 }
 
+// The section of 0 to 3 whose list a section shows: Live TV and the TV guide list the same
+// channels.
+int sameListAs(int section) {
+    return section == 5 ? 1 : section;
+}
+
 } // namespace
 
 void LibraryIndex::follow(const AppState &app) {
@@ -86,7 +92,7 @@ LibraryIndex::Sections LibraryIndex::sections(const QList<MediaItem> &items) {
     Sections found;
     for (const int section : {0, 1, 2, 3}) {
         Rows rows = collectKind(items, sectionKind(section));
-        if (section > 0) found.groups.emplace(section, count(items, rows));
+        found.groups.emplace(section, count(items, rows));
         found.base.emplace(section, std::move(rows));
     }
     return found;
@@ -115,7 +121,6 @@ LibraryIndex::Groups LibraryIndex::count(const QList<MediaItem> &items, const Ro
     Groups groups;
     // Items of a category mostly come together and share its text, so a run of them is
     // counted once.
-    const QChar *runText = nullptr;
     int run = 0;
     const auto endRun = [&](const QString &group) {
         if (run == 0) return;
@@ -131,8 +136,7 @@ LibraryIndex::Groups LibraryIndex::count(const QList<MediaItem> &items, const Ro
     const QString *last = nullptr;
     for (const qint32 row : rows) {
         const QString &group = items[row].group();
-        if (run > 0 && group.constData() != runText) endRun(*last);
-        runText = group.constData();
+        if (last && group.constData() != last->constData()) endRun(*last);
         last = &group;
         ++run;
     }
@@ -154,11 +158,10 @@ const Rows &LibraryIndex::base(const AppState &app, int section) {
     }
     auto found = m_base.find(section);
     if (found == m_base.end()) {
-        // Live TV and the TV guide list the same channels.
         const Sections *ready = readySections();
         found = m_base
-                    .emplace(section, ready ? ready->base.at(section == 5 ? 1 : section)
-                                            : collect(app, section))
+                    .emplace(section,
+                             ready ? ready->base.at(sameListAs(section)) : collect(app, section))
                     .first;
     }
     return found->second;
@@ -170,12 +173,9 @@ const LibraryIndex::Groups &LibraryIndex::groups(const AppState &app, int sectio
     auto found = m_groups.find(section);
     if (found == m_groups.end()) {
         const Sections *ready = readySections();
-        const auto known = ready ? ready->groups.find(section == 5 ? 1 : section)
-                                 : std::map<int, Groups>::const_iterator();
         found = m_groups
-                    .emplace(section, ready && known != ready->groups.cend()
-                                          ? known->second
-                                          : count(*app.items(), rows))
+                    .emplace(section, ready ? ready->groups.at(sameListAs(section))
+                                            : count(*app.items(), rows))
                     .first;
     }
     return found->second;
