@@ -1,5 +1,7 @@
 #include "mpvplayer.h"
 
+#include "secureredirects.h"
+
 #include <QMetaObject>
 #include <QThreadPool>
 #include <cmath>
@@ -29,12 +31,25 @@ bool reportsFailure(const mpv_event_log_message &message) {
            prefix == QLatin1String("stream");
 }
 
-// A header line as one entry of the engine's string list, where commas separate entries and
-// a backslash before a comma keeps it in the entry. Other backslashes are taken as they are.
-QByteArray headerEntry(const QString &name, const QString &value) {
-    QByteArray entry = (name + QStringLiteral(": ") + value).toUtf8();
-    entry.replace(',', "\\,");
-    return entry;
+// A header line, which goes to the engine as one element of a list: no value can run into
+// the next, whatever commas or backslashes it holds. A line break would start a header of its
+// own, so none is kept.
+QByteArrayList headerLines(const MediaHeaders &headers) {
+    QByteArrayList lines;
+    for (const auto &[name, value] : headers) {
+        QByteArray line = (name + QStringLiteral(": ") + value).toUtf8();
+        lines.append(line.replace('\r', ' ').replace('\n', ' '));
+    }
+    return lines;
+}
+
+// The engine's options for the https address `url`: the redirect check has already followed
+// its redirects, so the engine follows none, and what it opens below it (the pieces of a
+// segmented stream) is https too, with checked certificates.
+QByteArray secureDemuxerOptions(const QString &caFile) {
+    QByteArray options = "max_redirects=0,tls_verify=1,protocol_whitelist=[https,tls,tcp,crypto,data]";
+    if (!caFile.isEmpty()) options += ",ca_file=[" + caFile.toUtf8() + ']';
+    return options;
 }
 
 const char *text(const mpv_node &node, const char *key) {
@@ -123,7 +138,8 @@ struct RendererWait {
 
 MpvPlayer::MpvPlayer(const Options &options, QObject *parent)
     : QObject(parent)
-    , m_waitForRenderer(options.videoOutput == QLatin1String("libmpv")) {
+    , m_waitForRenderer(options.videoOutput == QLatin1String("libmpv"))
+    , m_caFile(options.caFile) {
     mpv_handle *engine = mpv_create();
     if (!engine) throw PlayerError("The media engine could not start.");
     m_engine = EngineHandle(engine, [](mpv_handle *handle) {
@@ -151,6 +167,10 @@ MpvPlayer::MpvPlayer(const Options &options, QObject *parent)
     // A connection that sends nothing for this long ends its stream, which the screen then
     // reports; slow servers still have ample time to answer.
     setOption(engine, "network-timeout", QStringLiteral("15"));
+    // Stream addresses of an account carry its name and password: they go only to a server
+    // whose certificate holds.
+    setOption(engine, "tls-verify", QStringLiteral("yes"));
+    if (!options.caFile.isEmpty()) setOption(engine, "tls-ca-file", options.caFile);
     // The picture: whole, centred, on black, scaled cheaply.
     setOption(engine, "keepaspect", QStringLiteral("yes"));
     setOption(engine, "background", QStringLiteral("#000000"));
@@ -245,32 +265,65 @@ QCoro::Task<> MpvPlayer::open(QString url, MediaHeaders headers) {
     }
     if (m_engine && m_waitForRenderer && m_renderer != Renderer::ready)
         throw RendererError("The video output cannot draw.");
-    QByteArrayList entries;
-    for (const auto &[name, value] : headers)
-        entries.append(headerEntry(name, value));
+
+    const QPointer<MpvPlayer> self(this);
+    QByteArray address = url.toUtf8();
+    QByteArray demuxerOptions;
+    QByteArray streamOptions;
+    if (url.startsWith(QLatin1String("https:"), Qt::CaseInsensitive)) {
+        QCoro::Task<RedirectCheck> checking =
+            checkRedirects(QUrl(url), headers, m_caFile, std::chrono::seconds(15));
+        const RedirectCheck check = co_await std::move(checking);
+        if (!self || load != m_loads) co_return; // replaced while it was checked
+        if (check.downgraded) {
+            Q_EMIT errorReported(QStringLiteral("redirected from https to http"));
+            co_return;
+        }
+        address = check.address.toString(QUrl::FullyEncoded).toUtf8();
+        streamOptions = "max_redirects=0";
+        demuxerOptions = secureDemuxerOptions(m_caFile);
+    }
+
+    // The headers go as a list, one element a header, so that no value can run into another.
+    QCoro::Task<> sendingHeaders =
+        request([lines = headerLines(headers)](mpv_handle *engine, quint64 id) mutable {
+            std::vector<mpv_node> elements(lines.size());
+            for (size_t i = 0; i < elements.size(); ++i) {
+                elements[i].format = MPV_FORMAT_STRING;
+                elements[i].u.string = lines[qsizetype(i)].data();
+            }
+            mpv_node_list list{int(elements.size()), elements.data(), nullptr};
+            mpv_node value{{.list = &list}, MPV_FORMAT_NODE_ARRAY};
+            return mpv_set_property_async(engine, id, "http-header-fields", MPV_FORMAT_NODE,
+                                          &value);
+        });
+    co_await std::move(sendingHeaders);
     // The engine keeps a pause across loads; what is opened plays.
     QCoro::Task<> playing = request([](mpv_handle *engine, quint64 id) {
         int no = 0;
         return mpv_set_property_async(engine, id, "pause", MPV_FORMAT_FLAG, &no);
     });
     co_await std::move(playing);
-    QCoro::Task<> loading = request(
-        [url = url.toUtf8(), fields = entries.join(',')](mpv_handle *engine, quint64 id) mutable {
-            char *optionKeys[] = {const_cast<char *>("http-header-fields")};
-            mpv_node optionValues[] = {{{.string = fields.data()}, MPV_FORMAT_STRING}};
-            mpv_node_list options{1, optionValues, optionKeys};
-            char *keys[] = {const_cast<char *>("name"), const_cast<char *>("url"),
-                            const_cast<char *>("flags"), const_cast<char *>("options")};
-            mpv_node values[] = {
-                {{.string = const_cast<char *>("loadfile")}, MPV_FORMAT_STRING},
-                {{.string = url.data()}, MPV_FORMAT_STRING},
-                {{.string = const_cast<char *>("replace")}, MPV_FORMAT_STRING},
-                {{.list = &options}, MPV_FORMAT_NODE_MAP},
-            };
-            mpv_node_list arguments{4, values, keys};
-            mpv_node command{{.list = &arguments}, MPV_FORMAT_NODE_MAP};
-            return mpv_command_node_async(engine, id, &command);
-        });
+    QCoro::Task<> loading = request([address, streamOptions,
+                                     demuxerOptions](mpv_handle *engine, quint64 id) mutable {
+        // Per file, so that what holds for an https address holds for it alone.
+        char *optionKeys[] = {const_cast<char *>("stream-lavf-o"),
+                              const_cast<char *>("demuxer-lavf-o")};
+        mpv_node optionValues[] = {{{.string = streamOptions.data()}, MPV_FORMAT_STRING},
+                                   {{.string = demuxerOptions.data()}, MPV_FORMAT_STRING}};
+        mpv_node_list options{streamOptions.isEmpty() ? 0 : 2, optionValues, optionKeys};
+        char *keys[] = {const_cast<char *>("name"), const_cast<char *>("url"),
+                        const_cast<char *>("flags"), const_cast<char *>("options")};
+        mpv_node values[] = {
+            {{.string = const_cast<char *>("loadfile")}, MPV_FORMAT_STRING},
+            {{.string = address.data()}, MPV_FORMAT_STRING},
+            {{.string = const_cast<char *>("replace")}, MPV_FORMAT_STRING},
+            {{.list = &options}, MPV_FORMAT_NODE_MAP},
+        };
+        mpv_node_list arguments{4, values, keys};
+        mpv_node command{{.list = &arguments}, MPV_FORMAT_NODE_MAP};
+        return mpv_command_node_async(engine, id, &command);
+    });
     co_await std::move(loading);
     if (load == m_loads) m_requested = m_replyEntry;
 }

@@ -46,6 +46,9 @@ public:
         QString videoOutput = QStringLiteral("libmpv");
         // Empty for the system's default sound output.
         QString audioOutput;
+        // The certificate authorities https streams are checked against; empty for the
+        // system's own (tests give their own).
+        QString caFile;
     };
 
     // Fails with PlayerError when the engine cannot start, or refuses an output of `options`.
@@ -121,6 +124,7 @@ private:
 
     EngineHandle m_engine;
     bool m_waitForRenderer = false;
+    QString m_caFile;
     Renderer m_renderer = Renderer::waiting;
     bool m_fileLoaded = false;
     // The engine's playlist entries: the one of the last load asked for (-1 while its request

@@ -1,5 +1,10 @@
 #include "fakeprovider.h"
 
+#include <QFile>
+#include <QSslCertificate>
+#include <QSslConfiguration>
+#include <QSslKey>
+#include <QSslServer>
 #include <QTcpSocket>
 #include <algorithm>
 #include <arpa/inet.h>
@@ -48,8 +53,32 @@ Response FakeAccount::json(const QByteArray &body) {
 
 FakeProvider::FakeProvider(quint16 port)
     : m_server(new QTcpServer(this)) {
+    listen(port);
+}
+
+FakeProvider::FakeProvider(const QString &certificate, quint16 port)
+    : m_secure(true) {
+    const QString folder = QStringLiteral(JEL_TEST_DATA "/tls/");
+    QFile key(folder + certificate + QStringLiteral(".key"));
+    if (!key.open(QIODevice::ReadOnly)) qFatal("No key for the test certificate");
+    QSslConfiguration tls = QSslConfiguration::defaultConfiguration();
+    tls.setLocalCertificateChain(QSslCertificate::fromPath(folder + certificate + ".pem"));
+    tls.setPrivateKey(QSslKey(&key, QSsl::Rsa));
+    tls.setPeerVerifyMode(QSslSocket::VerifyNone);
+    auto *server = new QSslServer(this);
+    server->setSslConfiguration(tls);
+    m_server = server;
+    listen(port);
+}
+
+QString FakeProvider::testAuthority() {
+    return QStringLiteral(JEL_TEST_DATA "/tls/ca.pem");
+}
+
+void FakeProvider::listen(quint16 port) {
     m_server->listen(QHostAddress::LocalHost, port);
-    connect(m_server, &QTcpServer::newConnection, this, [this] {
+    // A TLS connection is handed over once its handshake is done.
+    connect(m_server, &QTcpServer::pendingConnectionAvailable, this, [this] {
         while (QTcpSocket *socket = m_server->nextPendingConnection())
             serve(socket);
     });
@@ -126,7 +155,8 @@ void FakeProvider::serveMedia(const QString &path, QByteArray bytes, const QByte
 }
 
 QString FakeProvider::base() const {
-    return QStringLiteral("http://127.0.0.1:%1").arg(m_server->serverPort());
+    return (m_secure ? QStringLiteral("https://127.0.0.1:%1") : QStringLiteral("http://127.0.0.1:%1"))
+        .arg(m_server->serverPort());
 }
 
 void FakeProvider::route(const QString &path, Response response) {

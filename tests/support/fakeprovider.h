@@ -88,6 +88,11 @@ public:
 
     // Listens on `port` of 127.0.0.1; 0 picks a free one.
     explicit FakeProvider(quint16 port = 0);
+    // The same over TLS, with the certificate and key of tests/data/tls named `certificate`
+    // ("loopback", "otherhost", "selfsigned").
+    explicit FakeProvider(const QString &certificate, quint16 port = 0);
+    // The authority the certificates but "selfsigned" come from.
+    [[nodiscard]] static QString testAuthority();
     [[nodiscard]] bool listening() const { return m_server->isListening(); }
     void route(const QString &path, Handler handler) { m_routes.insert(path, std::move(handler)); }
     void route(const QString &path, Response response);
@@ -103,7 +108,8 @@ public:
     void serveMedia(const QString &path, QByteArray bytes,
                     const QByteArray &contentType = "video/mp2t", qint64 heldFrom = -1,
                     std::shared_ptr<Gate> held = {});
-    // The address of the server without a trailing "/", such as http://127.0.0.1:4242.
+    // The address of the server without a trailing "/", such as http://127.0.0.1:4242, or
+    // https:// for a server over TLS.
     [[nodiscard]] QString base() const;
     [[nodiscard]] QUrl url(const QString &pathAndQuery = QStringLiteral("/")) const;
     [[nodiscard]] const QList<Request> &requests() const { return m_requests; }
@@ -112,7 +118,10 @@ private:
     void serve(QTcpSocket *socket);
     static void answer(QTcpSocket *socket, const Response &response);
 
+    void listen(quint16 port);
+
     QTcpServer *m_server; // a child, so it moves with the provider
+    bool m_secure = false;
     QHash<QString, Handler> m_routes;
     QList<std::pair<QString, Handler>> m_folders;
     QList<Request> m_requests;

@@ -40,6 +40,8 @@ struct Fixture {
     bool windowFullScreen = false;
     // How long screens opened here wait on a silent stream.
     std::chrono::milliseconds stallLimit = std::chrono::seconds(20);
+    // The authority the engine trusts for https streams: the test servers'.
+    QString caFile = test::FakeProvider::testAuthority();
     QList<bool> fullScreenChanges;
 
     // `start`: initialise the state at once; otherwise the test seeds its stores and calls
@@ -82,7 +84,7 @@ struct Fixture {
         if (lineup.isEmpty()) lineup = {first};
         return std::make_unique<PlaybackController>(
             PlaybackController::Opening{&app, first, lineup, resume, stallLimit},
-            MpvPlayer::Options{QStringLiteral("null"), audio},
+            MpvPlayer::Options{QStringLiteral("null"), audio, caFile},
             std::make_unique<test::FakeFullScreen>(&windowFullScreen, &fullScreenChanges));
     }
     // Opens `first` with the engine at its slowest, a hundredth of real time, so the whole

@@ -21,6 +21,7 @@ private Q_SLOTS:
         Fixture f;
         auto screen = f.open(f.movie({{QStringLiteral("X-Token"), QStringLiteral("a, b")},
                                       {QStringLiteral("X-Path"), QStringLiteral("C:\\tv\\a,b")},
+                                      {QStringLiteral("X-Folder"), QStringLiteral("C:\\tv\\")},
                                       {QStringLiteral("Referer"), QStringLiteral("http://x/")}}));
         QVERIFY(screen->opening());
         QVERIFY(started(*screen));
@@ -28,12 +29,14 @@ private Q_SLOTS:
         QVERIFY(screen->seekable());
         QVERIFY(QTest::qWaitFor([&] { return screen->playing(); }, 10000));
         QCOMPARE(screen->failure(), QString());
-        // Every request for the media carries the item's headers, commas and all.
+        // Every request for the media carries the item's headers, commas, backslashes and all.
         const auto requests = f.server.requests();
         QVERIFY(f.requestsFor(QStringLiteral("/movie.mkv")) > 0);
         for (const test::Request &request : requests) {
             QCOMPARE(request.headers.value("x-token"), QByteArray("a, b"));
             QCOMPARE(request.headers.value("x-path"), QByteArray("C:\\tv\\a,b"));
+            // A value that ends in a backslash keeps the next header apart.
+            QCOMPARE(request.headers.value("x-folder"), QByteArray("C:\\tv\\"));
             QCOMPARE(request.headers.value("referer"), QByteArray("http://x/"));
         }
 
@@ -240,6 +243,52 @@ private Q_SLOTS:
         QVERIFY(QTest::qWaitFor([&] { return !screen->opening() && screen->playing(); }, 10000));
         QVERIFY(QTest::qWaitFor([&] { return screen->position() >= 2 * second; }, 10000));
         QCOMPARE(screen->failure(), QString());
+    }
+
+    // An https stream plays only from a server whose certificate holds, and never follows a
+    // redirect to plain http, where the name and password in its address would go in the clear.
+    void httpsStreamsAreChecked_data() {
+        QTest::addColumn<QString>("certificate");
+        QTest::addColumn<QString>("redirect");
+        QTest::addColumn<bool>("plays");
+        QTest::newRow("trusted") << "loopback" << "" << true;
+        QTest::newRow("another host's certificate") << "otherhost" << "" << false;
+        QTest::newRow("self-signed") << "selfsigned" << "" << false;
+        QTest::newRow("redirect to https") << "loopback" << "https" << true;
+        QTest::newRow("redirect to http") << "loopback" << "http" << false;
+    }
+    void httpsStreamsAreChecked() {
+        QFETCH(QString, certificate);
+        QFETCH(QString, redirect);
+        QFETCH(bool, plays);
+        Fixture f;
+        test::FakeProvider secure(certificate);
+        test::Response good;
+        good.body = test::TestMedia::channel(10);
+        const QString stream = QStringLiteral("/live/alice/S3cretPass/1.ts");
+        secure.route(stream, good);
+        f.server.route(stream, good);
+        QString address = secure.base() + stream;
+        if (!redirect.isEmpty()) {
+            test::Response moved;
+            moved.status = 302;
+            const QString target = (redirect == u"http" ? f.server.base() : secure.base()) + stream;
+            moved.headers = {{"Location", target.toUtf8()}};
+            secure.route(QStringLiteral("/moved"), moved);
+            address = secure.base() + QStringLiteral("/moved");
+        }
+        auto screen = f.open(test::mediaItem(QStringLiteral("Secure"), address, ContentKind::live));
+        if (plays) {
+            QVERIFY(QTest::qWaitFor([&] { return screen->position() >= second; }, 15000));
+            QCOMPARE(screen->failure(), QString());
+        } else {
+            const QString notice =
+                QStringLiteral("This stream could not play. Try again or choose another channel.");
+            QVERIFY(QTest::qWaitFor([&] { return screen->failure() == notice; }, 15000));
+            QCOMPARE(secure.requests().isEmpty(), redirect.isEmpty());
+        }
+        // The address with the password never went over plain http.
+        QCOMPARE(f.requestsFor(stream), 0);
     }
 
     // An HLS programme plays with its length and seeks.
