@@ -56,29 +56,37 @@ QList<MediaItem> readKind(const AccountKind &kind, const PlaylistSource &source,
 
 } // namespace
 
+void ProviderService::cancelLoad() {
+    if (m_loadStop) m_loadStop->stop();
+}
+
 QCoro::Task<Catalogue> ProviderService::load(PlaylistSource source) {
     detailsCache.clear();
-    if (source.kind != SourceKind::m3u) co_return co_await _loadAccount(std::move(source));
+    const auto stop = std::make_shared<LoadStop>();
+    m_loadStop = stop;
+    if (source.kind != SourceKind::m3u) co_return co_await _loadAccount(std::move(source), stop);
 
     const QUrl address = networkUri(source.url);
-    QByteArray text = co_await _get(address);
+    QByteArray text = co_await _get(address, false, false, stop);
     auto parsing = onWorker([text = std::move(text)] { return parseM3u(text); });
     auto parsed = co_await parsing;
+    if (stop->stopped) throw LoadCancelled(); // stopped while it was read
     Catalogue catalogue = parsed.take();
     if (!source.epgUrl.isEmpty()) catalogue.guideUrl = source.epgUrl;
     co_return catalogue;
 }
 
-QCoro::Task<Catalogue> ProviderService::_loadAccount(PlaylistSource source) const {
+QCoro::Task<Catalogue> ProviderService::_loadAccount(PlaylistSource source,
+                                                     std::shared_ptr<LoadStop> stop) const {
     (void)networkUri(source.url);
-    const JsonDocument account = co_await _json(source);
+    const JsonDocument account = co_await _json(source, {}, {}, {}, stop);
     checkAccount(account.root());
 
     QList<MediaItem> items;
     for (const AccountKind &kind : accountKinds()) {
         // Both lists of a kind are fetched together; the load waits for both.
-        auto categoriesRequest = _json(source, kind.categoryAction);
-        auto streamsRequest = _get(_api(source, kind.listAction));
+        auto categoriesRequest = _json(source, kind.categoryAction, {}, {}, stop);
+        auto streamsRequest = _get(_api(source, kind.listAction), false, false, stop);
         std::exception_ptr error;
         JsonDocument categories;
         QByteArray streams;
@@ -99,6 +107,7 @@ QCoro::Task<Catalogue> ProviderService::_loadAccount(PlaylistSource source) cons
             return readKind(kind, source, categories, std::move(streams), std::move(items));
         });
         auto read = co_await reading;
+        if (stop->stopped) throw LoadCancelled();
         items = read.take();
     }
     if (items.isEmpty()) throw failure("This account returned no playable content.");

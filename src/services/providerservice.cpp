@@ -27,7 +27,7 @@ struct DownloadKind {
     std::chrono::milliseconds timeout;
 };
 
-enum class Refusal { none, rejected, unavailable, tooLarge, timedOut, unreadable };
+enum class Refusal { none, rejected, unavailable, tooLarge, timedOut, unreadable, cancelled };
 
 QString tooLargeMessage(const DownloadKind &kind) {
     const qint64 mebibyte = qint64(1) << 20;
@@ -47,6 +47,7 @@ ProviderException failure(Refusal refusal, const DownloadKind &kind) {
         return ProviderException(kind.label +
                                  QStringLiteral(" download timed out. Please try again."));
     case Refusal::unreadable: // thrown as a format error instead
+    case Refusal::cancelled:  // thrown as LoadCancelled instead
         break;
     case Refusal::none:
         break;
@@ -68,7 +69,9 @@ int ProviderService::lookUpHost(const QString &host, QObject *context,
                                  [found = std::move(found)](const QHostInfo &) { found(); });
 }
 
-QCoro::Task<QByteArray> ProviderService::_get(QUrl address, bool guide, bool metadata) const {
+QCoro::Task<QByteArray> ProviderService::_get(QUrl address, bool guide, bool metadata,
+                                              std::shared_ptr<LoadStop> stop) const {
+    if (stop && stop->stopped) throw LoadCancelled();
     const DownloadKind kind =
         metadata ? DownloadKind{QStringLiteral("Movie information"), maxMovieInformationBytes,
                                 movieInformationTimeout}
@@ -93,10 +96,17 @@ QCoro::Task<QByteArray> ProviderService::_get(QUrl address, bool guide, bool met
     const QMetaObject::Connection lookupTimeout =
         QObject::connect(&connecting, &QTimer::timeout, &connecting, [settle] { settle(false); });
     connecting.start();
+    if (stop) QObject::connect(stop->signal.get(), &QObject::destroyed, &connecting, [settle] {
+        settle(false);
+    });
     const int lookupId = lookUp(address.host(), &connecting, [settle] { settle(true); });
     const QFuture<bool> found = lookup->future();
     co_await found;
     QObject::disconnect(lookupTimeout);
+    if (stop && stop->stopped) {
+        QHostInfo::abortHostLookup(lookupId);
+        throw LoadCancelled();
+    }
     if (!found.result()) {
         QHostInfo::abortHostLookup(lookupId);
         throw failure(Refusal::none, kind);
@@ -129,6 +139,18 @@ QCoro::Task<QByteArray> ProviderService::_get(QUrl address, bool guide, bool met
     QTimer overall;
     overall.setSingleShot(true);
     QObject::connect(&overall, &QTimer::timeout, reply, [&] { refuse(Refusal::timedOut); });
+    // A server that has taken the request and then sends nothing is not waited for until the
+    // whole time is up: every byte that arrives starts the wait anew.
+    QTimer quiet;
+    quiet.setSingleShot(true);
+    quiet.setInterval(inactivityTimeout);
+    QObject::connect(&quiet, &QTimer::timeout, reply, [&] { refuse(Refusal::timedOut); });
+    QObject::connect(reply, &QNetworkReply::requestSent, &quiet, qOverload<>(&QTimer::start));
+    QObject::connect(reply, &QNetworkReply::metaDataChanged, &quiet, qOverload<>(&QTimer::start));
+    QObject::connect(reply, &QNetworkReply::readyRead, &quiet, qOverload<>(&QTimer::start));
+    if (stop)
+        QObject::connect(stop->signal.get(), &QObject::destroyed, reply,
+                         [&] { refuse(Refusal::cancelled); });
 
     QByteArray body;
     QObject::connect(reply, &QNetworkReply::metaDataChanged, reply, [&] {
@@ -196,6 +218,7 @@ QCoro::Task<QByteArray> ProviderService::_get(QUrl address, bool guide, bool met
     if (refusal == Refusal::none && status.isValid()) refusal = statusRefusal(status.toInt());
     if (refusal == Refusal::none && inflater && !inflater->complete())
         refusal = Refusal::unreadable;
+    if (refusal == Refusal::cancelled) throw LoadCancelled();
     if (refusal == Refusal::unreadable)
         throw FormatError(QStringLiteral("This guide could not be read."));
     if (refusal != Refusal::none) throw failure(refusal, kind);
@@ -234,14 +257,15 @@ QUrl ProviderService::_api(const PlaylistSource &source, const std::optional<QSt
 QCoro::Task<JsonDocument> ProviderService::_json(PlaylistSource source,
                                                  std::optional<QString> action,
                                                  std::optional<QString> seriesId,
-                                                 std::optional<QString> vodId) const {
+                                                 std::optional<QString> vodId,
+                                                 std::shared_ptr<LoadStop> stop) const {
     QUrl address;
     try {
         address = _api(source, action, seriesId, vodId);
     } catch (const FormatError &) {
         throw unreadableResponse();
     }
-    QByteArray text = co_await _get(address, false, vodId.has_value());
+    QByteArray text = co_await _get(address, false, vodId.has_value(), std::move(stop));
     auto decoding = onWorker([text = std::move(text)]() mutable {
         try {
             return JsonDocument::parse(std::move(text));

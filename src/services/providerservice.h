@@ -1,6 +1,7 @@
 #pragma once
 
 #include "jsondocument.h"
+#include "models/errors.h"
 #include "models/catalogue.h"
 #include "models/moviedetails.h"
 #include "models/playlistsource.h"
@@ -22,6 +23,25 @@
 #include <utility>
 
 namespace jel {
+
+// A load the user stopped, or left for another playlist: nothing to report as a fault.
+class LoadCancelled : public ProviderException {
+public:
+    LoadCancelled()
+        : ProviderException(QStringLiteral("Loading cancelled.")) {}
+};
+
+// Lets the downloads of a load be abandoned: once stopped, those under way end at once and
+// new ones do not start, each failing with LoadCancelled.
+struct LoadStop {
+    bool stopped = false;
+    // Goes when the load is stopped; its `destroyed` tells the downloads.
+    std::unique_ptr<QObject> signal = std::make_unique<QObject>();
+    void stop() {
+        stopped = true;
+        signal.reset();
+    }
+};
 
 // Everything the player reads from the network, apart from the streams themselves: playlists,
 // player API answers and guides. Every download gets its own HTTP client, a size limit and an
@@ -47,6 +67,8 @@ public:
     std::chrono::milliseconds playlistTimeout{300'000};
     std::chrono::milliseconds guideTimeout{120'000};
     std::chrono::milliseconds movieInformationTimeout{20'000};
+    // A download that receives nothing for this long ends as timed out, whatever the time left.
+    std::chrono::milliseconds inactivityTimeout{30'000};
 
     // Starts finding the addresses of `host` before a download connects to it; `found` runs on
     // the thread of `context`, unless that is gone, when the name is found or cannot be.
@@ -57,13 +79,18 @@ public:
     static int lookUpHost(const QString &host, QObject *context, std::function<void()> found);
 
     // Downloads `address` (already checked with networkUri) and yields its body decoded as
-    // UTF-8 text (decodeText). `metadata` wins over `guide`.
-    QCoro::Task<QByteArray> _get(QUrl address, bool guide = false, bool metadata = false) const;
+    // UTF-8 text (decodeText). `metadata` wins over `guide`. Ends with LoadCancelled once `stop`
+    // is stopped.
+    QCoro::Task<QByteArray> _get(QUrl address, bool guide = false, bool metadata = false,
+                                 std::shared_ptr<LoadStop> stop = {}) const;
 
     // The catalogue of a saved playlist: the parsed M3U playlist, or the live channels, movies
     // and series of a provider account. Fails with FormatError (bad address or playlist) or
-    // ProviderException. Empties the details cache first.
+    // ProviderException, or with LoadCancelled when cancelLoad() abandons it. Empties the
+    // details cache first.
     QCoro::Task<Catalogue> load(PlaylistSource source);
+    // Abandons the load under way, if any: its downloads end at once and its answer is dropped.
+    void cancelLoad();
 
     // The playable episodes of a series of a provider account, season by season.
     QCoro::Task<QList<MediaItem>> episodes(PlaylistSource source, MediaItem series) const;
@@ -89,7 +116,8 @@ public:
     // fetched as such. Fails with ProviderException only.
     QCoro::Task<JsonDocument> _json(PlaylistSource source, std::optional<QString> action = {},
                                     std::optional<QString> seriesId = {},
-                                    std::optional<QString> vodId = {}) const;
+                                    std::optional<QString> vodId = {},
+                                    std::shared_ptr<LoadStop> stop = {}) const;
 
     // The playback address of an account's stream: base/kindSegment/username/password/id.ext.
     // Throws FormatError when the source's address is not usable.
@@ -101,7 +129,11 @@ private:
     // Expires with the service: a wait that outlives it touches nothing of it.
     std::shared_ptr<const bool> m_lifetime = std::make_shared<const bool>(true);
 
-    QCoro::Task<Catalogue> _loadAccount(PlaylistSource source) const;
+    // The stop of the load under way.
+    std::shared_ptr<LoadStop> m_loadStop;
+
+    QCoro::Task<Catalogue> _loadAccount(PlaylistSource source,
+                                        std::shared_ptr<LoadStop> stop) const;
     QCoro::Task<> _fetchDetails(QPromise<MovieDetails> promise, PlaylistSource account,
                                 QString movieId, MediaItem item) const;
 };

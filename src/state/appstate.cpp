@@ -8,12 +8,28 @@
 #include "stores/storeerror.h"
 
 #include <QCoreApplication>
+#include <QCoroSignal>
+#include <QCoroTimer>
 #include <QPointer>
 #include <QScopeGuard>
 #include <algorithm>
 #include <vector>
 
 namespace jel {
+
+namespace {
+
+bool cancelled(const std::exception_ptr &failure) {
+    try {
+        if (failure) std::rethrow_exception(failure);
+    } catch (const LoadCancelled &) {
+        return true;
+    } catch (...) {
+    }
+    return false;
+}
+
+} // namespace
 
 AppState::Stores AppState::userStores() {
     return {std::make_shared<KeychainSecretStore>(QCoreApplication::applicationName()),
@@ -107,7 +123,7 @@ QCoro::Task<> AppState::reload() {
     const auto active = source();
     if (!active || m_loading) co_return;
     QPointer<AppState> self(this);
-    m_loading = true;
+    m_loading = m_cancellable = true;
     m_error.reset();
     notify(statusChange);
     try {
@@ -117,16 +133,33 @@ QCoro::Task<> AppState::reload() {
         _apply(catalogue);
     } catch (...) {
         if (!self) co_return;
-        m_error = message(std::current_exception());
+        if (!cancelled(std::current_exception())) m_error = message(std::current_exception());
     }
-    m_loading = false;
+    m_loading = m_cancellable = false;
     notify(statusChange);
 }
 
-QCoro::Task<> AppState::selectSource(int index) {
-    if (m_loading || index < 0 || index >= m_sources.size() || index == m_activeIndex) co_return;
+void AppState::cancelLoad() {
+    if (m_loading && m_cancellable) m_provider.cancelLoad();
+}
+
+QCoro::Task<> AppState::_settleLoad() {
     QPointer<AppState> self(this);
-    m_loading = true;
+    if (!m_loading) co_return;
+    cancelLoad();
+    while (self && m_loading)
+        co_await qCoro(this, &AppState::statusChanged);
+    // Goes on from the event loop, not from inside the notice that the other operation ended.
+    if (self) co_await QCoro::sleepFor(std::chrono::milliseconds(0));
+}
+
+QCoro::Task<> AppState::selectSource(int index) {
+    if (index < 0 || index >= m_sources.size()) co_return;
+    QPointer<AppState> self(this);
+    QCoro::Task<> settling = _settleLoad();
+    co_await std::move(settling);
+    if (!self || m_loading || index >= m_sources.size() || index == m_activeIndex) co_return;
+    m_loading = m_cancellable = true;
     m_error.reset();
     notify(statusChange);
     std::exception_ptr failure;
@@ -134,6 +167,8 @@ QCoro::Task<> AppState::selectSource(int index) {
         QCoro::Task<Catalogue> loading = m_provider.load(m_sources.at(index));
         const Catalogue catalogue = co_await std::move(loading);
         if (!self) co_return;
+        m_cancellable = false;
+        notify(statusChange);
         QCoro::Task<> storing = m_preferences->write(storekeys::activeIndex, index);
         co_await std::move(storing);
         if (!self) co_return;
@@ -147,9 +182,11 @@ QCoro::Task<> AppState::selectSource(int index) {
 }
 
 QCoro::Task<> AppState::addSource(PlaylistSource source) {
-    if (m_loading) co_return;
     QPointer<AppState> self(this);
-    m_loading = true;
+    QCoro::Task<> settling = _settleLoad();
+    co_await std::move(settling);
+    if (!self || m_loading) co_return;
+    m_loading = m_cancellable = true;
     m_error.reset();
     notify(statusChange);
     std::exception_ptr failure;
@@ -157,6 +194,8 @@ QCoro::Task<> AppState::addSource(PlaylistSource source) {
         QCoro::Task<Catalogue> loading = m_provider.load(source);
         const Catalogue catalogue = co_await std::move(loading);
         if (!self) co_return;
+        m_cancellable = false;
+        notify(statusChange);
         QCoro::Task<> refreshing = _refreshSources();
         co_await std::move(refreshing);
         if (!self) co_return;
@@ -165,11 +204,29 @@ QCoro::Task<> AppState::addSource(PlaylistSource source) {
         QCoro::Task<> saving = _saveSources(saved);
         co_await std::move(saving);
         if (!self) co_return;
-        m_sources.append(source);
-        m_activeIndex = int(m_sources.size() - 1);
-        QCoro::Task<> storing = m_preferences->write(storekeys::activeIndex, m_activeIndex);
-        co_await std::move(storing);
+        std::exception_ptr unsaved;
+        try {
+            QCoro::Task<> storing =
+                m_preferences->write(storekeys::activeIndex, int(saved.size() - 1));
+            co_await std::move(storing);
+        } catch (...) {
+            unsaved = std::current_exception();
+        }
         if (!self) co_return;
+        if (unsaved) {
+            // Either the playlist is saved and active, or it is not saved at all: the user is
+            // told it was not, and trying again must not save it twice.
+            try {
+                QCoro::Task<> undoing = _saveSources(m_sources);
+                co_await std::move(undoing);
+            } catch (...) {
+                // Still saved: the list here says so, so that trying again finds it.
+                if (self) m_sources = saved;
+            }
+            std::rethrow_exception(unsaved);
+        }
+        m_sources = saved;
+        m_activeIndex = int(m_sources.size() - 1);
         _apply(catalogue);
     } catch (...) {
         failure = std::current_exception();
@@ -179,8 +236,11 @@ QCoro::Task<> AppState::addSource(PlaylistSource source) {
 }
 
 QCoro::Task<> AppState::removeActiveSource() {
-    if (m_loading || !source()) co_return;
+    if (!source()) co_return;
     QPointer<AppState> self(this);
+    QCoro::Task<> settling = _settleLoad();
+    co_await std::move(settling);
+    if (!self || m_loading || !source()) co_return;
     m_loading = true;
     notify(statusChange);
     std::exception_ptr failure;
@@ -217,8 +277,8 @@ QCoro::Task<> AppState::removeActiveSource() {
 // Ends a switch, add or removal: the busy flag goes down, observers hear of it, and a failure
 // reaches the caller (and, unless the caller shows its own notice, the error line).
 void AppState::_endOperation(const std::exception_ptr &failure, bool showError) {
-    if (failure && showError) m_error = message(failure);
-    m_loading = false;
+    if (failure && showError && !cancelled(failure)) m_error = message(failure);
+    m_loading = m_cancellable = false;
     // The playlists may have changed before a failure.
     notify(statusChange | catalogueChange | guideChange);
     if (failure) std::rethrow_exception(failure);

@@ -35,6 +35,7 @@ class AppState : public QObject {
     Q_PROPERTY(AppearanceController *appearance READ appearance CONSTANT)
     Q_PROPERTY(bool starting READ starting NOTIFY statusChanged)
     Q_PROPERTY(bool loading READ loading NOTIFY statusChanged)
+    Q_PROPERTY(bool cancellable READ cancellable NOTIFY statusChanged)
     Q_PROPERTY(bool tvMode READ tvMode NOTIFY statusChanged)
     Q_PROPERTY(QString error READ errorText NOTIFY statusChanged)
     Q_PROPERTY(QString guideNotice READ guideNoticeText NOTIFY guideChanged)
@@ -77,6 +78,8 @@ public:
     [[nodiscard]] int activeIndex() const { return m_activeIndex; }
     [[nodiscard]] bool starting() const { return m_starting; }
     [[nodiscard]] bool loading() const { return m_loading; }
+    // A playlist is being downloaded: cancelLoad() stops it.
+    [[nodiscard]] bool cancellable() const { return m_cancellable; }
     [[nodiscard]] bool tvMode() const { return m_tvMode; }
     [[nodiscard]] const std::optional<QString> &error() const { return m_error; }
     [[nodiscard]] const std::optional<QString> &guideNotice() const { return m_guideNotice; }
@@ -99,6 +102,11 @@ public:
     QCoro::Task<> addSource(PlaylistSource source);
     // Deletes the active playlist from the saved ones. Fails with the store's failure.
     QCoro::Task<> removeActiveSource();
+    // Stops the download of the playlist being loaded, if any (a save under way ends as it
+    // would). The operation it belongs to fails with LoadCancelled and changes nothing.
+    // Switching, adding and removing do this first, so a provider that never answers cannot
+    // hold the user up.
+    Q_INVOKABLE void cancelLoad();
     // Switches the TV layout and stores it. Fails with the store's failure.
     QCoro::Task<> setTvMode(bool value);
 
@@ -182,6 +190,9 @@ private:
     [[nodiscard]] GuideCoverage _coverage() const;
     QCoro::Task<> _restore();
     void _endOperation(const std::exception_ptr &failure, bool showError);
+    // Stops a playlist's download under way and waits until the operation it belongs to, or a
+    // save under way, has ended.
+    QCoro::Task<> _settleLoad();
     QCoro::Task<> _refreshSources();
     QCoro::Task<> _refreshFavorites();
     QCoro::Task<> _refreshProgress();
@@ -214,6 +225,7 @@ private:
     int m_activeIndex = 0;
     bool m_starting = true;
     bool m_loading = false;
+    bool m_cancellable = false; // the operation under way is downloading a playlist
     bool m_tvMode = false;
     bool m_disposed = false;
     bool m_guidePending = false;

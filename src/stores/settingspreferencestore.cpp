@@ -14,10 +14,12 @@ const char *statusText(QSettings::Status status) {
 } // namespace
 
 SettingsPreferenceStore::SettingsPreferenceStore()
-    : m_settings(std::make_unique<QSettings>()) {}
+    : m_open([] { return std::make_unique<QSettings>(); })
+    , m_settings(m_open()) {}
 
 SettingsPreferenceStore::SettingsPreferenceStore(const QString &path)
-    : m_settings(std::make_unique<QSettings>(path, QSettings::IniFormat)) {}
+    : m_open([path] { return std::make_unique<QSettings>(path, QSettings::IniFormat); })
+    , m_settings(m_open()) {}
 
 QCoro::Task<QVariant> SettingsPreferenceStore::read(QString key) {
     if (m_settings->status() != QSettings::NoError)
@@ -30,10 +32,20 @@ QCoro::Task<QVariant> SettingsPreferenceStore::read(QString key) {
 }
 
 QCoro::Task<> SettingsPreferenceStore::write(QString key, QVariant value) {
+    const QVariant before = m_settings->value(key);
+    const bool existed = m_settings->contains(key);
     m_settings->setValue(key, value);
     m_settings->sync();
-    if (m_settings->status() != QSettings::NoError)
-        throw StoreError(statusText(m_settings->status()));
+    const QSettings::Status status = m_settings->status();
+    if (status != QSettings::NoError) {
+        // The value that could not be saved must not reach the file with a later write.
+        if (existed)
+            m_settings->setValue(key, before);
+        else
+            m_settings->remove(key);
+        m_settings = m_open();
+        throw StoreError(statusText(status));
+    }
     co_return;
 }
 

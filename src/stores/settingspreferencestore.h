@@ -3,12 +3,14 @@
 #include "preferencestore.h"
 
 #include <QSettings>
+#include <functional>
 #include <memory>
 
 namespace jel {
 
 // The preference store on QSettings in the platform's native form (the registry on Windows, a
-// text file on Linux). Every write is flushed at once and its status checked.
+// text file on Linux). Every write is flushed at once and judged by its own outcome: QSettings
+// keeps the first failure it meets for good, so after one the settings are opened afresh.
 class SettingsPreferenceStore final : public PreferenceStore {
 public:
     // The user's store of the application (organisation and application names of the process).
@@ -20,6 +22,7 @@ public:
     QCoro::Task<> write(QString key, QVariant value) override;
 
 private:
+    std::function<std::unique_ptr<QSettings>()> m_open;
     std::unique_ptr<QSettings> m_settings;
 };
 

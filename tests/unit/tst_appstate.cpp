@@ -221,7 +221,9 @@ private Q_SLOTS:
         QCOMPARE(app->items()->size(), sourcesKept > 0 ? 2 : 0);
     }
 
-    void operationsWhileLoadingAreSilentNoOps() {
+    // A reload asked for while a playlist loads does nothing; switching, adding and removing
+    // give way instead (below).
+    void aReloadWhileLoadingIsASilentNoOp() {
         Fixture f;
         auto gate = std::make_shared<Gate>();
         Response held = text(playlist({}, {"A1"}));
@@ -233,14 +235,10 @@ private Q_SLOTS:
         QVERIFY(QTest::qWaitFor([&] { return app->loading(); }, 5000));
         QSignalSpy spy(app.get(), &AppState::changed);
         app->reload();
-        app->selectSource(1);
-        app->addSource(f.source("C"));
-        app->removeActiveSource();
         QCOMPARE(spy.count(), 0);
         gate->open();
         QVERIFY(QTest::qWaitFor([&] { return !app->loading(); }, 5000));
         QCOMPARE(f.requestsFor("/a.m3u"), 1);
-        QCOMPARE(f.requestsFor("/b.m3u") + f.requestsFor("/c.m3u"), 0);
         QCOMPARE(names(*app), QStringList{"A1"});
     }
 
@@ -485,8 +483,8 @@ private Q_SLOTS:
                               << "The provider is unavailable. Try again later." << QStringList{"A"}
                               << 0;
         QTest::newRow("keyring") << "sources" << fallback << QStringList{"A"} << 0;
-        // Saved by then, and active, though the previous catalogue stays shown.
-        QTest::newRow("active index") << "activeIndex" << fallback << QStringList{"A", "C"} << 1;
+        // The playlist saved before the index failed is taken back.
+        QTest::newRow("active index") << "activeIndex" << fallback << QStringList{"A"} << 0;
     }
     void failedAddLeavesSourcesUnchanged() {
         QFETCH(QString, failing);
@@ -507,7 +505,66 @@ private Q_SLOTS:
         QCOMPARE(sourceNames(app->sources()), sourcesAfter);
         QCOMPARE(app->activeIndex(), activeAfter);
         QCOMPARE(names(*app), (QStringList{"A1", "A2"}));
+        QCOMPARE(sourceNames(f.saved()), sourcesAfter);
         QVERIFY(!app->loading());
+
+        // Trying again once the stores work saves the playlist once.
+        f.secrets->behaviour.failWrite = [](const QString &, const QVariant &) { return false; };
+        f.preferences->behaviour.failWrite = f.secrets->behaviour.failWrite;
+        QCOMPARE(test::finish(app->addSource(f.source("C"))).error, QString());
+        QCOMPARE(sourceNames(f.saved()), (QStringList{"A", "C"}));
+        QCOMPARE(sourceNames(app->sources()), (QStringList{"A", "C"}));
+        QCOMPARE(app->activeIndex(), 1);
+    }
+
+    // A provider that never answers holds nobody up: while its playlist loads, the user can
+    // stop it, switch away, add another or remove it, and what it may still send is dropped.
+    void aStalledLoadGivesWay_data() {
+        QTest::addColumn<QString>("action");
+        QTest::addColumn<QStringList>("sourcesAfter");
+        QTest::addColumn<int>("activeAfter");
+        QTest::addColumn<QStringList>("itemsAfter");
+        QTest::newRow("cancel") << "cancel" << QStringList{"S", "B"} << 0 << QStringList{};
+        QTest::newRow("switch") << "switch" << QStringList{"S", "B"} << 1 << QStringList{"B1"};
+        QTest::newRow("add") << "add" << QStringList{"S", "B", "C"} << 2
+                             << QStringList{"C1", "C2", "C3"};
+        QTest::newRow("remove") << "remove" << QStringList{"B"} << 0 << QStringList{"B1"};
+    }
+    void aStalledLoadGivesWay() {
+        QFETCH(QString, action);
+        QFETCH(QStringList, sourcesAfter);
+        QFETCH(int, activeAfter);
+        QFETCH(QStringList, itemsAfter);
+        Fixture f;
+        Response silent;
+        silent.stallBeforeHeaders = true;
+        f.server.route(QStringLiteral("/s.m3u"), silent);
+        f.save({f.source("S"), f.source("B")});
+        auto app = f.state();
+        app->initialize(); // the start waits for S
+        QVERIFY(QTest::qWaitFor([&] { return f.requestsFor(QStringLiteral("/s.m3u")) == 1; }, 5000));
+        QVERIFY(app->loading());
+        QVERIFY(app->cancellable());
+
+        if (action == u"cancel") {
+            app->cancelLoad();
+            QVERIFY(QTest::qWaitFor([&] { return !app->loading(); }, 5000));
+        } else if (action == u"switch") {
+            QCOMPARE(test::finish(app->selectSource(1)).error, QString());
+        } else if (action == u"add") {
+            QCOMPARE(test::finish(app->addSource(f.source("C"))).error, QString());
+        } else {
+            QCOMPARE(test::finish(app->removeActiveSource()).error, QString());
+            QVERIFY(QTest::qWaitFor([&] { return !app->loading(); }, 5000));
+        }
+        QVERIFY(!app->loading());
+        QVERIFY(!app->cancellable());
+        QCOMPARE(app->error(), std::nullopt);
+        QCOMPARE(sourceNames(app->sources()), sourcesAfter);
+        QCOMPARE(sourceNames(f.saved()), sourcesAfter);
+        QCOMPARE(app->activeIndex(), activeAfter);
+        QCOMPARE(names(*app), itemsAfter);
+        QCOMPARE(f.requestsFor(QStringLiteral("/s.m3u")), 1);
     }
 
     void removeTheOnlyPlaylist() {

@@ -5,6 +5,7 @@
 #include "stores/storeerror.h"
 
 #include <QCoroTimer>
+#include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
@@ -72,15 +73,28 @@ private Q_SLOTS:
         QVERIFY(run(readText(store, "list")).otherError);
     }
 
-    void failedWritesAreReported() {
+    // Each write is judged by its own outcome: one that fails is reported, and once the folder
+    // can be written again (a full disk freed, say) the next succeeds and keeps only its value.
+    void failedWritesAreReportedEachOnItsOwn() {
         QTemporaryDir dir;
         QFile blocker(dir.filePath("file"));
         QVERIFY(blocker.open(QIODevice::WriteOnly));
         blocker.close();
         // The store's folder would have to be inside a file.
-        SettingsPreferenceStore store(dir.filePath("file/prefs.conf"));
-        const auto outcome = run(store.write("tvMode", true));
-        QVERIFY(outcome.otherError);
+        const QString path = dir.filePath("file/prefs.conf");
+        SettingsPreferenceStore store(path);
+        QVERIFY(run(store.write("tvMode", true)).otherError);
+        QVERIFY(run(store.write("activeIndex", 2)).otherError);
+
+        QVERIFY(blocker.remove());
+        QVERIFY(QDir(dir.path()).mkdir("file"));
+        QVERIFY(run(store.write("activeIndex", 1)).error.isEmpty());
+        QVERIFY(run(store.write("favorites", QStringList{"a"})).error.isEmpty());
+        // Read from a copy, so nothing comes from memory.
+        QVERIFY(QFile::copy(path, dir.filePath("copy.conf")));
+        SettingsPreferenceStore later(dir.filePath("copy.conf"));
+        QCOMPARE(run(readInteger(later, "activeIndex")).value, std::optional<qint64>(1));
+        QCOMPARE(run(readBoolean(later, "tvMode")).value, std::nullopt);
     }
 
     // The settings file's writes end at once, without waiting for the event loop; queued

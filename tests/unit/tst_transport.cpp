@@ -5,6 +5,10 @@
 
 #include <QCoroTask>
 #include <QTest>
+#include <QTimer>
+#include <algorithm>
+#include <memory>
+#include <optional>
 
 using namespace jel;
 using namespace std::chrono_literals;
@@ -21,6 +25,62 @@ const QString noConnection =
 test::Outcome<QByteArray> get(const ProviderService &service, const QUrl &url, bool guide = false,
                               bool metadata = false) {
     return test::finish(service._get(url, guide, metadata));
+}
+
+// A body that comes a byte at a time, slowly but steadily.
+class Trickle : public QIODevice {
+public:
+    Trickle(int bytes, std::chrono::milliseconds every)
+        : m_left(bytes) {
+        open(QIODevice::ReadOnly);
+        m_timer.callOnTimeout(this, [this] {
+            if (m_left-- > 0) {
+                ++m_ready;
+                Q_EMIT readyRead();
+            } else {
+                m_timer.stop();
+                Q_EMIT readChannelFinished();
+            }
+        });
+        m_timer.start(every);
+    }
+    [[nodiscard]] bool isSequential() const override { return true; }
+    [[nodiscard]] qint64 bytesAvailable() const override {
+        return m_ready + QIODevice::bytesAvailable();
+    }
+
+protected:
+    qint64 readData(char *data, qint64 size) override {
+        const qint64 count = std::min(size, m_ready);
+        std::fill_n(data, count, 'a');
+        m_ready -= count;
+        return count;
+    }
+    qint64 writeData(const char *, qint64) override { return -1; }
+
+private:
+    QTimer m_timer;
+    int m_left;
+    qint64 m_ready = 0;
+};
+
+// The outcome of `task`, unless it has not ended within `limit`.
+QCoro::Task<> capture(QCoro::Task<QByteArray> task, std::shared_ptr<test::Outcome<QByteArray>> out,
+                      std::shared_ptr<bool> ended) {
+    try {
+        out->value = co_await std::move(task);
+    } catch (const UserFacingError &error) {
+        out->error = error.message();
+    }
+    *ended = true;
+}
+std::optional<test::Outcome<QByteArray>> within(QCoro::Task<QByteArray> task,
+                                                std::chrono::milliseconds limit) {
+    auto outcome = std::make_shared<test::Outcome<QByteArray>>();
+    auto ended = std::make_shared<bool>(false);
+    capture(std::move(task), outcome, ended);
+    if (!QTest::qWaitFor([&] { return *ended; }, int(limit.count()))) return std::nullopt;
+    return *outcome;
 }
 
 Response body(const QByteArray &bytes) {
@@ -153,6 +213,63 @@ private Q_SLOTS:
          : guide  ? service.guideTimeout
                   : service.playlistTimeout) = 300ms;
         QCOMPARE(get(service, provider.url(QStringLiteral("/x")), guide, metadata).error, message);
+    }
+
+    // A server that has taken the request and then sends nothing is given up on once nothing
+    // has come for a while, long before the whole time is up; one that sends slowly but
+    // steadily is waited for.
+    void inactivity_data() {
+        QTest::addColumn<QString>("server");
+        QTest::addColumn<QString>("error");
+        const QString timedOut = QStringLiteral("Playlist download timed out. Please try again.");
+        QTest::newRow("silent before the answer") << "silent" << timedOut;
+        QTest::newRow("silent mid-body") << "stalls" << timedOut;
+        QTest::newRow("a steady trickle") << "trickle" << QString();
+    }
+    void inactivity() {
+        QFETCH(QString, server);
+        QFETCH(QString, error);
+        FakeProvider provider;
+        Response response = body(QByteArray(1000, 'a'));
+        response.stallBeforeHeaders = server == u"silent";
+        response.stallAfterBytes = server == u"stalls" ? 500 : -1;
+        if (server == u"trickle") response.stream = [] { return new Trickle(30, 60ms); };
+        provider.route(QStringLiteral("/x"), response);
+        ProviderService service;
+        service.playlistTimeout = 1h;
+        service.inactivityTimeout = 600ms;
+        const auto outcome = within(service._get(provider.url(QStringLiteral("/x"))), 30s);
+        QVERIFY(outcome);
+        QCOMPARE(outcome->error, error);
+        if (error.isEmpty()) QCOMPARE(outcome->value, QByteArray(30, 'a'));
+    }
+
+    // A load that is stopped ends at once with its own sentence, whatever the server does.
+    void aStoppedLoadEndsAtOnce() {
+        FakeProvider provider;
+        Response silent;
+        silent.stallBeforeHeaders = true;
+        provider.route(QStringLiteral("/list.m3u"), silent);
+        ProviderService service;
+        service.playlistTimeout = 1h;
+        service.inactivityTimeout = 1h;
+        auto outcome = std::make_shared<test::Outcome<Catalogue>>();
+        auto ended = std::make_shared<bool>(false);
+        [](QCoro::Task<Catalogue> task, std::shared_ptr<test::Outcome<Catalogue>> out,
+           std::shared_ptr<bool> done) -> QCoro::Task<> {
+            try {
+                out->value = co_await std::move(task);
+            } catch (const UserFacingError &error) {
+                out->error = error.message();
+            }
+            *done = true;
+        }(service.load({QStringLiteral("S"), SourceKind::m3u, provider.base() + "/list.m3u", {},
+                        {}, {}}),
+          outcome, ended);
+        QVERIFY(QTest::qWaitFor([&] { return !provider.requests().isEmpty(); }, 5000));
+        service.cancelLoad();
+        QVERIFY(QTest::qWaitFor([&] { return *ended; }, 5000));
+        QCOMPARE(outcome->error, QStringLiteral("Loading cancelled."));
     }
 
     // The body of a refused answer is not read: the failure comes while the server still holds

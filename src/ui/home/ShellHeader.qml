@@ -5,7 +5,8 @@ import JelPlayer.Components
 import JelPlayer.Home
 
 // The header of the content area: the section's title over the playlist's name, the three
-// global buttons, then the loading bar and the catalogue's error while there are any.
+// global buttons (with Cancel before them while a playlist loads), then the loading bar and the
+// catalogue's error while there are any.
 Column {
     id: header
 
@@ -55,6 +56,15 @@ Column {
             anchors { right: parent.right; verticalCenter: parent.verticalCenter }
             spacing: 4
 
+            Button {
+                objectName: "cancelLoadButton"
+                anchors.verticalCenter: parent.verticalCenter
+                visible: header.app.cancellable
+                look: "text"
+                text: "Cancel"
+                Accessible.description: "Stop loading this playlist"
+                onClicked: header.app.cancelLoad()
+            }
             ToolButton {
                 objectName: "refreshButton"
                 glyph: Glyphs.refresh

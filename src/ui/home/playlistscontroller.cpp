@@ -10,9 +10,11 @@ namespace jel {
 namespace {
 
 // Runs `operation` of the state; when it fails and the shell is still there, says `notice`.
+// An operation the user stopped by starting another is no failure.
 QCoro::Task<> withNotice(QPointer<HomeShell> shell, QCoro::Task<> operation, QString notice) {
     try {
         co_await std::move(operation);
+    } catch (const LoadCancelled &) {
     } catch (...) {
         if (shell) shell->toast(notice);
     }
@@ -63,8 +65,10 @@ AppState *PlaylistsController::app() const {
     return m_shell ? m_shell->app() : nullptr;
 }
 
+// A playlist's download does not hold the page up: switching, adding or removing stops it.
+// Only a save under way does, for the moment it takes.
 bool PlaylistsController::busy() const {
-    return app() && app()->loading();
+    return app() && app()->loading() && !app()->cancellable();
 }
 
 bool PlaylistsController::canRefresh() const {
