@@ -50,6 +50,7 @@ FocusScope {
 
             Text {
                 text: "Make it yours."
+                textFormat: Text.PlainText
                 font.pixelSize: 24
                 font.weight: Font.Bold
                 color: Theme.onSurface
@@ -239,6 +240,7 @@ FocusScope {
     }
 
     component SectionTitle: Text {
+        textFormat: Text.PlainText
         topPadding: 12
         font.pixelSize: 11
         font.weight: Font.DemiBold

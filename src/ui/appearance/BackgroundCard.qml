@@ -63,6 +63,7 @@ T.RadioButton {
             Text {
                 anchors { left: parent.left; leftMargin: 14; right: mark.left; rightMargin: 8; verticalCenter: parent.verticalCenter }
                 text: card.caption
+                textFormat: Text.PlainText
                 font.pixelSize: 14
                 font.weight: Font.DemiBold
                 color: Theme.onSurface

@@ -32,6 +32,7 @@ Row {
 
         Text {
             text: "jel"
+            textFormat: Text.PlainText
             font.pixelSize: 26
             font.bold: true
             color: Theme.onSurface
@@ -40,6 +41,7 @@ Row {
         Text {
             id: player
             text: "PLAYER"
+            textFormat: Text.PlainText
             font.pixelSize: 10
             font.letterSpacing: 1.5
             color: Theme.muted

@@ -49,6 +49,7 @@ FocusTile {
                 Text {
                     objectName: "ratingText"
                     text: card.ratingBadge
+                    textFormat: Text.PlainText
                     font.pixelSize: 11
                     color: "#f4f4f5"
                     anchors.verticalCenter: parent.verticalCenter
@@ -68,6 +69,7 @@ FocusTile {
                 id: liveText
                 anchors.centerIn: parent
                 text: "LIVE"
+                textFormat: Text.PlainText
                 font.pixelSize: 11
                 font.bold: true
                 color: "#f4f4f5"
@@ -99,6 +101,7 @@ FocusTile {
                 objectName: "name"
                 width: parent.width
                 text: card.name
+                textFormat: Text.PlainText
                 font.weight: Font.DemiBold
                 font.pixelSize: 14
                 color: Theme.onSurface
@@ -112,6 +115,7 @@ FocusTile {
                 width: parent.width
                 text: card.subtitle === undefined || card.subtitle === null ? card.group
                                                                             : card.subtitle
+                textFormat: Text.PlainText
                 font.pixelSize: 12
                 color: Theme.muted
                 maximumLineCount: 1

@@ -24,6 +24,7 @@ Rectangle {
         anchors.centerIn: parent
         width: Math.min(implicitWidth, 528)
         text: notice.text
+        textFormat: Text.PlainText
         color: Theme.onInverseSurface
         font.pixelSize: 14
         wrapMode: Text.Wrap

@@ -29,6 +29,7 @@ Rectangle {
             verticalCenter: parent.verticalCenter
         }
         text: bar.title
+        textFormat: Text.PlainText
         font.pixelSize: 20
         font.weight: Font.DemiBold
         color: Theme.onSurface

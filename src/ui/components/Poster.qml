@@ -37,6 +37,7 @@ Item {
                 visible: Artwork.unavailableCaption(poster.kind, poster.logo, poster.width,
                                                     poster.height)
                 text: "Artwork unavailable"
+                textFormat: Text.PlainText
                 font.pixelSize: 11
                 color: Theme.muted
             }

@@ -68,6 +68,7 @@ Item {
                         id: label
                         anchors.verticalCenter: parent.verticalCenter
                         text: segment.text
+                        textFormat: Text.PlainText
                         font.pixelSize: 14
                         font.weight: Font.DemiBold
                         color: !segment.enabled ? Qt.alpha(Theme.onSurface, 0.38)

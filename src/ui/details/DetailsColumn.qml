@@ -36,6 +36,7 @@ Column {
             objectName: "movieTitle"
             width: parent.width
             text: info.page.title
+            textFormat: Text.PlainText
             font.pixelSize: 34
             font.weight: Font.Bold
             lineHeight: 1.15
@@ -134,6 +135,7 @@ Column {
         spacing: 10
         Text {
             text: "About this movie"
+            textFormat: Text.PlainText
             font.pixelSize: 20
             font.weight: Font.DemiBold
             color: Theme.onSurface

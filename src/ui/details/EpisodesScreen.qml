@@ -50,6 +50,7 @@ FocusScope {
                 objectName: "failureText"
                 width: parent.width
                 text: screen.page.failure
+                textFormat: Text.PlainText
                 font.pixelSize: 16
                 color: Theme.onSurface
                 horizontalAlignment: Text.AlignHCenter
@@ -109,6 +110,7 @@ FocusScope {
                         rightMargin: 16; verticalCenter: parent.verticalCenter
                     }
                     text: row.name
+                    textFormat: Text.PlainText
                     font.pixelSize: 15
                     font.weight: Font.DemiBold
                     color: Theme.onSurface
@@ -119,6 +121,7 @@ FocusScope {
                     objectName: "resume"
                     anchors { right: parent.right; rightMargin: 20; verticalCenter: parent.verticalCenter }
                     text: row.resume
+                    textFormat: Text.PlainText
                     font.pixelSize: 13
                     color: Theme.muted
                 }

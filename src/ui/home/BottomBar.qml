@@ -65,6 +65,7 @@ Rectangle {
                     Text {
                         anchors.horizontalCenter: parent.horizontalCenter
                         text: destination.modelData
+                        textFormat: Text.PlainText
                         font.pixelSize: 12
                         font.weight: destination.selected ? Font.DemiBold : Font.Normal
                         color: destination.selected ? Theme.onSurface : Theme.muted

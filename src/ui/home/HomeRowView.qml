@@ -31,6 +31,7 @@ FocusScope {
             id: title
             anchors { left: parent.left; right: viewAll.left; verticalCenter: parent.verticalCenter }
             text: view.row.title
+            textFormat: Text.PlainText
             font.pixelSize: 20
             font.weight: Font.DemiBold
             color: Theme.onSurface

@@ -86,6 +86,7 @@ FocusScope {
                 Text {
                     width: parent.width
                     text: row.name
+                    textFormat: Text.PlainText
                     font.pixelSize: 15
                     font.weight: Font.DemiBold
                     color: Theme.onSurface
@@ -94,6 +95,7 @@ FocusScope {
                 Text {
                     width: parent.width
                     text: row.version + " · " + row.licence
+                    textFormat: Text.PlainText
                     font.pixelSize: 13
                     color: Theme.muted
                     elide: Text.ElideRight

@@ -38,6 +38,7 @@ FocusTile {
             Text {
                 width: parent.width
                 text: card.name
+                textFormat: Text.PlainText
                 font.pixelSize: 16
                 font.weight: Font.DemiBold
                 color: Theme.onSurface
@@ -46,6 +47,7 @@ FocusTile {
             Text {
                 width: parent.width
                 text: card.kind
+                textFormat: Text.PlainText
                 font.pixelSize: 13
                 color: Theme.muted
                 elide: Text.ElideRight
@@ -54,6 +56,7 @@ FocusTile {
                 width: parent.width
                 visible: card.detail !== ""
                 text: card.detail
+                textFormat: Text.PlainText
                 font.pixelSize: 13
                 color: Theme.muted
                 elide: Text.ElideRight

@@ -48,6 +48,7 @@ FocusScope {
 
             Text {
                 text: "Your playlists"
+                textFormat: Text.PlainText
                 font.pixelSize: 24
                 font.weight: Font.DemiBold
                 color: Theme.onSurface
@@ -134,6 +135,7 @@ FocusScope {
                     spacing: 2
                     Text {
                         text: "TV layout"
+                        textFormat: Text.PlainText
                         font.pixelSize: 16
                         font.weight: Font.DemiBold
                         color: Theme.onSurface
@@ -141,6 +143,7 @@ FocusScope {
                     Text {
                         width: parent.width
                         text: "Larger cards and spacing for watching from a distance"
+                        textFormat: Text.PlainText
                         font.pixelSize: 13
                         color: Theme.muted
                         wrapMode: Text.Wrap

@@ -33,6 +33,7 @@ Column {
                 objectName: "sectionTitle"
                 width: parent.width
                 text: header.shell.sectionTitle
+                textFormat: Text.PlainText
                 font.pixelSize: 28
                 font.bold: true
                 color: Theme.onSurface

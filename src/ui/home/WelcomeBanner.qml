@@ -53,6 +53,7 @@ Item {
             objectName: "bannerTitle"
             width: content.width - 2 * content.padding
             text: "A little closer to\nwhat you love."
+            textFormat: Text.PlainText
             font.pixelSize: 36
             font.weight: Font.Bold
             lineHeight: 1.12

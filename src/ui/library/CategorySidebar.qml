@@ -19,6 +19,7 @@ Rectangle {
         id: heading
         anchors { left: parent.left; top: parent.top; margins: 16 }
         text: "CATEGORIES"
+        textFormat: Text.PlainText
         font.pixelSize: 10
         font.weight: Font.DemiBold
         font.letterSpacing: 0.8
@@ -86,6 +87,7 @@ Rectangle {
                     anchors { left: parent.left; right: countText.left; rightMargin: 6
                               verticalCenter: parent.verticalCenter }
                     text: row.name
+                    textFormat: Text.PlainText
                     font.pixelSize: 12
                     font.weight: row.selected ? Font.DemiBold : Font.Normal
                     color: row.selected ? Theme.accent : Theme.onSurface
@@ -97,6 +99,7 @@ Rectangle {
                     id: countText
                     anchors { right: parent.right; verticalCenter: parent.verticalCenter }
                     text: row.count
+                    textFormat: Text.PlainText
                     font.pixelSize: 10
                     color: row.selected ? Theme.accent : Theme.muted
                 }

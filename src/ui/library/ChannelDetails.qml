@@ -39,6 +39,7 @@ Rectangle {
             objectName: "channelName"
             width: parent.width
             text: details.channels.name
+            textFormat: Text.PlainText
             font.pixelSize: 22
             font.bold: true
             color: Theme.onSurface
@@ -75,6 +76,7 @@ Rectangle {
         Rectangle { width: parent.width; height: 1; color: Theme.outlineVariant }
         Text {
             text: "On this channel"
+            textFormat: Text.PlainText
             font.pixelSize: 15
             font.weight: Font.DemiBold
             color: Theme.onSurface

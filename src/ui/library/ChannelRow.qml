@@ -49,6 +49,7 @@ FocusTile {
         Text {
             width: parent.width
             text: row.name
+            textFormat: Text.PlainText
             font.pixelSize: 14
             font.bold: true
             color: Theme.onSurface
@@ -59,6 +60,7 @@ FocusTile {
             objectName: "nowPlaying"
             width: parent.width
             text: row.nowPlaying
+            textFormat: Text.PlainText
             font.pixelSize: 12
             color: Theme.muted
             elide: Text.ElideRight

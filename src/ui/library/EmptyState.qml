@@ -58,6 +58,7 @@ FocusScope {
                 objectName: "emptyTitle"
                 width: parent.width
                 text: panel.title
+                textFormat: Text.PlainText
                 font.pixelSize: 24
                 font.weight: Font.DemiBold
                 color: Theme.onSurface

@@ -120,6 +120,7 @@ FocusScope {
                         objectName: "listViewLabel"
                         visible: page.browser.offersViews && page.height < 420
                         text: "List view"
+                        textFormat: Text.PlainText
                         font.pixelSize: 12
                         color: Theme.muted
                         anchors.verticalCenter: parent.verticalCenter

@@ -107,6 +107,7 @@ FocusScope {
                 verticalCenter: parent.verticalCenter
             }
             text: channels.name
+            textFormat: Text.PlainText
             font.pixelSize: 15
             font.bold: true
             color: Theme.onSurface

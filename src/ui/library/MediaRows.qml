@@ -60,6 +60,7 @@ ListView {
             Text {
                 width: parent.width
                 text: row.name
+                textFormat: Text.PlainText
                 font.pixelSize: 14
                 font.weight: Font.DemiBold
                 color: Theme.onSurface
@@ -69,6 +70,7 @@ ListView {
             Text {
                 width: parent.width
                 text: row.group
+                textFormat: Text.PlainText
                 font.pixelSize: 12
                 color: Theme.muted
                 elide: Text.ElideRight

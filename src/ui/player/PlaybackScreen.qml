@@ -56,6 +56,7 @@ FocusScope {
                 Text {
                     width: parent.width
                     text: controller.title
+                    textFormat: Text.PlainText
                     font.pixelSize: 20
                     font.weight: Font.DemiBold
                     color: Theme.onSurface

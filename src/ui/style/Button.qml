@@ -52,6 +52,7 @@ T.Button {
     contentItem: Text {
         leftPadding: control.glyph === "" ? 0 : control.text === "" ? 18 : 18 + control.spacing
         text: control.text
+        textFormat: Text.PlainText
         font: control.font
         color: d.content
         horizontalAlignment: Text.AlignHCenter

@@ -93,6 +93,7 @@ T.ComboBox {
                 id: labelText
                 x: 4
                 text: control.label
+                textFormat: Text.PlainText
                 font.pixelSize: 12
                 color: !control.enabled ? Qt.alpha(Theme.onSurface, 0.38)
                      : parent.parent.marked ? Theme.primary : Theme.onSurfaceVariant

@@ -34,6 +34,7 @@ T.Dialog {
 
     header: Text {
         text: control.title
+        textFormat: Text.PlainText
         visible: control.title
         padding: 24
         bottomPadding: 0

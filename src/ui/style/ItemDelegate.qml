@@ -41,6 +41,7 @@ T.ItemDelegate {
         leftPadding: control.mirrored ? 0 : iconSpace
         rightPadding: control.mirrored ? iconSpace : 0
         text: control.text
+        textFormat: Text.PlainText
         font: control.font
         color: d.content
         elide: Text.ElideRight

@@ -31,6 +31,7 @@ T.MenuItem {
         leftPadding: !control.mirrored ? indicatorPadding : arrowPadding
         rightPadding: control.mirrored ? indicatorPadding : arrowPadding
         text: control.text
+        textFormat: Text.PlainText
         font: control.font
         color: d.content
         elide: Text.ElideRight

@@ -36,6 +36,7 @@ T.RoundButton {
     contentItem: Text {
         leftPadding: control.glyph !== "" ? 24 : 0
         text: control.glyph === "" ? control.text : ""
+        textFormat: Text.PlainText
         font: control.font
         color: d.content
         horizontalAlignment: Text.AlignHCenter

@@ -84,6 +84,7 @@ T.Switch {
         leftPadding: control.indicator && !control.mirrored ? control.indicator.width + control.spacing : 0
         rightPadding: control.indicator && control.mirrored ? control.indicator.width + control.spacing : 0
         text: control.text
+        textFormat: Text.PlainText
         font: control.font
         color: control.enabled ? Theme.onSurface : Qt.alpha(Theme.onSurface, 0.38)
         elide: Text.ElideRight

@@ -49,6 +49,7 @@ T.TextField {
         visible: control.hint !== "" && label.floated && control.length === 0
                  && control.preeditText.length === 0
         text: control.hint
+        textFormat: Text.PlainText
         font: control.font
         color: Qt.alpha(Theme.onSurfaceVariant, 0.7)
         elide: Text.ElideRight
@@ -71,6 +72,7 @@ T.TextField {
         transformOrigin: Item.TopLeft
         visible: text !== "" && (control.labelFloats || !typed)
         text: control.placeholderText
+        textFormat: Text.PlainText
         font: control.font
         elide: Text.ElideRight
         color: !control.enabled ? Qt.alpha(Theme.onSurface, 0.38)

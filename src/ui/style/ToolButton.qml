@@ -42,6 +42,7 @@ T.ToolButton {
     contentItem: Text {
         leftPadding: control.glyph !== "" ? control.iconSize : 0
         text: control.glyph === "" ? control.text : ""
+        textFormat: Text.PlainText
         font: control.font
         color: d.content
         horizontalAlignment: Text.AlignHCenter

@@ -31,6 +31,7 @@ T.ToolTip {
 
     contentItem: Text {
         text: control.text
+        textFormat: Text.PlainText
         font: control.font
         wrapMode: Text.Wrap
         color: Theme.onInverseSurface
