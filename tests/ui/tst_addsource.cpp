@@ -193,7 +193,8 @@ private Q_SLOTS:
         QTRY_COMPARE(finished.size(), 1);
     }
 
-    void whileAnotherLoadRunsItClosesWithoutAdding() {
+    // Adding a playlist stops another load under way, which fails quietly: that form says why.
+    void addingStopsALoadUnderWay() {
         Setup s;
         auto gate = std::make_shared<test::Gate>();
         test::Response slow;
@@ -211,10 +212,12 @@ private Q_SLOTS:
         s.fill(false, QStringLiteral("List"), s.server.base() + "/list.m3u");
         s.form.submit();
         QTRY_COMPARE(finished.size(), 1);
+        QCOMPARE(first.failure(), QStringLiteral("Loading cancelled."));
+        QVERIFY(!s.app->error());
         gate->open();
         QTRY_VERIFY(!s.app->loading());
         QCOMPARE(s.app->sources().size(), 1);
-        QCOMPARE(s.app->sources().first().name, QStringLiteral("Slow"));
+        QCOMPARE(s.app->sources().first().name, QStringLiteral("List"));
     }
 };
 

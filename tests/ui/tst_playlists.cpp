@@ -134,25 +134,27 @@ private Q_SLOTS:
         QVERIFY(app.guideNotice());
     }
 
-    // While a playlist loads, nothing that starts another load can be used; the TV layout
-    // can.
-    void whileLoadingOnlyTheTvLayoutWorks() {
+    // A playlist that loads holds nothing up: it can be removed (which stops its load), and
+    // the TV layout works; only a refresh waits.
+    void whileLoadingThePageStillWorks() {
         Playlists p(2, false, true);
         QCOMPARE(p.page.busy(), false);
         QCOMPARE(p.page.canRefresh(), true);
         p.page.select(1);
         QVERIFY(p.app->loading());
-        QCOMPARE(p.page.busy(), true);
+        QCOMPARE(p.page.busy(), false);
         QCOMPARE(p.page.canRefresh(), false);
-        QCOMPARE(p.page.canRemove(), true); // shown, but disabled with the rest
-        p.page.askToRemove();
-        QCOMPARE(p.page.confirmingRemoval(), false);
         p.page.setTvMode(true);
         QVERIFY(p.app->tvMode());
         QTRY_VERIFY(p.stores.preferences->values.value("tvMode").toBool());
+        p.page.askToRemove();
+        QCOMPARE(p.page.confirmingRemoval(), true);
+        p.page.answerRemoval(true);
+        // One goes, and the switch to Two it interrupted is dropped; Two loads as the one left.
+        QTRY_COMPARE(p.cards(), QStringList{"Two · M3U playlist · active"});
         p.gate->open();
         QTRY_VERIFY(!p.app->loading());
-        QCOMPARE(p.cards(), (QStringList{"One · M3U playlist", "Two · M3U playlist · active"}));
+        QCOMPARE(p.cards(), QStringList{"Two · M3U playlist · active"});
     }
 
     void failuresBecomeNotices_data() {
