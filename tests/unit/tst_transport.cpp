@@ -7,6 +7,7 @@
 #include <QTest>
 #include <QTimer>
 #include <algorithm>
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -65,7 +66,8 @@ private:
 };
 
 // The outcome of `task`, unless it has not ended within `limit`.
-QCoro::Task<> capture(QCoro::Task<QByteArray> task, std::shared_ptr<test::Outcome<QByteArray>> out,
+template <typename T>
+QCoro::Task<> capture(QCoro::Task<T> task, std::shared_ptr<test::Outcome<T>> out,
                       std::shared_ptr<bool> ended) {
     try {
         out->value = co_await std::move(task);
@@ -74,11 +76,13 @@ QCoro::Task<> capture(QCoro::Task<QByteArray> task, std::shared_ptr<test::Outcom
     }
     *ended = true;
 }
-std::optional<test::Outcome<QByteArray>> within(QCoro::Task<QByteArray> task,
-                                                std::chrono::milliseconds limit) {
-    auto outcome = std::make_shared<test::Outcome<QByteArray>>();
+template <typename T>
+std::optional<test::Outcome<T>> within(QCoro::Task<T> task, std::chrono::milliseconds limit,
+                                       const std::function<void()> &meanwhile = {}) {
+    auto outcome = std::make_shared<test::Outcome<T>>();
     auto ended = std::make_shared<bool>(false);
     capture(std::move(task), outcome, ended);
+    if (meanwhile) meanwhile();
     if (!QTest::qWaitFor([&] { return *ended; }, int(limit.count()))) return std::nullopt;
     return *outcome;
 }
@@ -253,22 +257,14 @@ private Q_SLOTS:
         ProviderService service;
         service.playlistTimeout = 1h;
         service.inactivityTimeout = 1h;
-        auto outcome = std::make_shared<test::Outcome<Catalogue>>();
-        auto ended = std::make_shared<bool>(false);
-        [](QCoro::Task<Catalogue> task, std::shared_ptr<test::Outcome<Catalogue>> out,
-           std::shared_ptr<bool> done) -> QCoro::Task<> {
-            try {
-                out->value = co_await std::move(task);
-            } catch (const UserFacingError &error) {
-                out->error = error.message();
-            }
-            *done = true;
-        }(service.load({QStringLiteral("S"), SourceKind::m3u, provider.base() + "/list.m3u", {},
-                        {}, {}}),
-          outcome, ended);
-        QVERIFY(QTest::qWaitFor([&] { return !provider.requests().isEmpty(); }, 5000));
-        service.cancelLoad();
-        QVERIFY(QTest::qWaitFor([&] { return *ended; }, 5000));
+        const auto outcome = within(
+            service.load({QStringLiteral("S"), SourceKind::m3u, provider.base() + "/list.m3u",
+                          {}, {}, {}}),
+            5s, [&] {
+                QVERIFY(QTest::qWaitFor([&] { return !provider.requests().isEmpty(); }, 5000));
+                service.cancelLoad();
+            });
+        QVERIFY(outcome);
         QCOMPARE(outcome->error, QStringLiteral("Loading cancelled."));
     }
 
