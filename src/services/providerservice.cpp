@@ -77,6 +77,7 @@ QCoro::Task<QByteArray> ProviderService::_get(QUrl address, bool guide, bool met
                                 movieInformationTimeout}
         : guide  ? DownloadKind{QStringLiteral("Programme guide"), maxGuideBytes, guideTimeout}
                  : DownloadKind{QStringLiteral("Playlist"), maxPlaylistBytes, playlistTimeout};
+    const std::chrono::milliseconds quietLimit = inactivityTimeout;
 
     // The connection time-out runs from the start until the request is out, over finding the
     // host (which the client would otherwise do without a bound) and connecting. A redirect to
@@ -143,7 +144,7 @@ QCoro::Task<QByteArray> ProviderService::_get(QUrl address, bool guide, bool met
     // whole time is up: every byte that arrives starts the wait anew.
     QTimer quiet;
     quiet.setSingleShot(true);
-    quiet.setInterval(inactivityTimeout);
+    quiet.setInterval(quietLimit);
     QObject::connect(&quiet, &QTimer::timeout, reply, [&] { refuse(Refusal::timedOut); });
     QObject::connect(reply, &QNetworkReply::requestSent, &quiet, qOverload<>(&QTimer::start));
     QObject::connect(reply, &QNetworkReply::metaDataChanged, &quiet, qOverload<>(&QTimer::start));
