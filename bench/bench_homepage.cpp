@@ -9,6 +9,7 @@
 #include "homeshell.h"
 #include "models/jsontext.h"
 #include "state/appstate.h"
+#include "ui/root/jelroot.h"
 #include "ui/root/qmlmodules.h"
 
 #include <QElapsedTimer>
@@ -98,7 +99,7 @@ int main(int argc, char **argv) {
 
     // The page on screen.
     QQmlEngine engine;
-    engine.addImportPath(QStringLiteral("qrc:/qt/qml"));
+    jel::prepareEngine(engine);
     QQmlComponent component(&engine);
     component.setData("import QtQuick\nimport JelPlayer.Home\n"
                       "Window { id: window; width: 1280; height: 800; visible: true\n"

@@ -10,6 +10,7 @@
 #include "finish.h"
 #include "homeshell.h"
 #include "state/appstate.h"
+#include "ui/root/jelroot.h"
 #include "ui/root/qmlmodules.h"
 
 #include <QElapsedTimer>
@@ -85,7 +86,7 @@ int main(int argc, char **argv) {
     jel::test::finish(app.initialize());
 
     QQmlEngine engine;
-    engine.addImportPath(QStringLiteral("qrc:/qt/qml"));
+    jel::prepareEngine(engine);
     QQmlComponent component(&engine);
     component.setData("import QtQuick\nimport JelPlayer.Home\n"
                       "Window { id: window; width: 1280; height: 800; visible: true\n"

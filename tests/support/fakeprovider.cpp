@@ -235,6 +235,21 @@ void FakeProvider::answer(QTcpSocket *socket, const Response &response) {
         });
         return;
     }
+    if (response.endless && !response.body.isEmpty()) {
+        socket->write(head + "\r\n");
+        // Kept a few pieces ahead of the client, so the server itself holds little.
+        const auto more = [socket, response] {
+            while (socket->bytesToWrite() < 4 * response.body.size()) {
+                socket->write(response.body);
+                response.endless->sent += response.body.size();
+            }
+        };
+        connect(socket, &QTcpSocket::bytesWritten, socket, more);
+        connect(socket, &QTcpSocket::disconnected, socket,
+                [endless = response.endless] { endless->hungUp = true; });
+        more();
+        return;
+    }
     if (response.chunked)
         head += "Transfer-Encoding: chunked\r\n";
     else

@@ -41,6 +41,12 @@ private:
     bool m_open = false;
 };
 
+// A body that never ends: how much of it went out, and whether the client hung up on it.
+struct EndlessBody {
+    qint64 sent = 0;
+    bool hungUp = false;
+};
+
 // What the fake provider answers, including the ways real providers misbehave.
 struct Response {
     std::shared_ptr<Gate> gate; // answer only once it is open
@@ -58,6 +64,9 @@ struct Response {
     // An endless body, such as a live channel: the device this makes is read to the client
     // until either ends, and goes with the connection.
     std::function<QIODevice *()> stream;
+    // Sends `body` over and over, without a length, as fast as the client takes it; counted in
+    // the shared record.
+    std::shared_ptr<EndlessBody> endless;
 };
 
 // A provider account: what its player API answers per action, its get.php playlist and its

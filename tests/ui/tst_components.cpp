@@ -7,6 +7,7 @@
 #include "testmedia.h"
 #include "ui/details/moviedetailspage.h"
 #include "ui/player/playbackcontroller.h"
+#include "ui/root/jelroot.h"
 #include "ui/root/qmlmodules.h"
 #include "ui/theme/jeltheme.h"
 
@@ -157,7 +158,7 @@ public Q_SLOTS:
         QQuickStyle::setStyle(QStringLiteral("JelStyle"));
     }
     void qmlEngineAvailable(QQmlEngine *engine) {
-        engine->addImportPath(QStringLiteral("qrc:/qt/qml"));
+        jel::prepareEngine(*engine);
         auto *app = new jel::AppState(
             m_stores.emplace_back(std::make_unique<jel::test::MemoryApp>())->stores(), engine);
         jel::test::finish(app->initialize());

@@ -3,7 +3,8 @@ import JelPlayer.Theme
 import JelPlayer.Components
 
 // An item's artwork filling the space it is given, or the placeholder while there is none to
-// show. Only http and https artwork is ever requested.
+// show: none given, still loading, or failed (refused, too large, timed out; see
+// ArtworkNetwork). Only http and https artwork is ever requested.
 Item {
     id: poster
 
@@ -46,6 +47,7 @@ Item {
 
     Image {
         id: artwork
+        objectName: "artwork"
         anchors.fill: parent
         visible: poster.showsArtwork
         source: poster.address

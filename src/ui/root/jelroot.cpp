@@ -2,6 +2,7 @@
 
 #include "focuslog.h"
 #include "platform/windowsetup.h"
+#include "ui/components/artworknetwork.h"
 #include "ui/theme/jeltheme.h"
 
 #include <QCoroSignal>
@@ -134,11 +135,18 @@ void JelRoot::endPlayback(PlaybackController *controller) {
     controller->deleteLater();
 }
 
+void prepareEngine(QQmlEngine &engine, QQmlNetworkAccessManagerFactory *network) {
+    // Shared by every engine of the run; it only reads its limits.
+    static ArtworkNetworkFactory player;
+    engine.setNetworkAccessManagerFactory(network ? network : &player);
+    engine.addImportPath(QStringLiteral("qrc:/qt/qml"));
+}
+
 QQuickWindow *showInterface(QQmlApplicationEngine &engine, JelRoot &root) {
     installThemeFont();
     logFocus();
     QQuickStyle::setStyle(QStringLiteral("JelStyle"));
-    engine.addImportPath(QStringLiteral("qrc:/qt/qml"));
+    prepareEngine(engine);
     engine.setInitialProperties({{QStringLiteral("root"), QVariant::fromValue(&root)}});
     engine.load(QUrl(QStringLiteral("qrc:/qt/qml/JelPlayer/Main.qml")));
     auto *window = qobject_cast<QQuickWindow *>(engine.rootObjects().value(0));

@@ -17,6 +17,8 @@
 #include <memory>
 
 class QQmlApplicationEngine;
+class QQmlEngine;
+class QQmlNetworkAccessManagerFactory;
 
 namespace jel {
 
@@ -90,6 +92,12 @@ private:
     QString m_notice;
     QTimer m_noticeTimer;
 };
+
+// Makes `engine` ready for the interface: it finds the QML modules linked into the program, and
+// fetches what QML asks for over the network (artwork) by the player's rules, or by `network`'s
+// when given, which must outlive the engine. Every engine that shows the interface's QML goes
+// through here.
+void prepareEngine(QQmlEngine &engine, QQmlNetworkAccessManagerFactory *network = nullptr);
 
 // Builds the root window in `engine` around `root` and brings it up. Returns the window, owned
 // by the engine, or nullptr when the interface could not be built.
