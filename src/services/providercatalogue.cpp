@@ -62,7 +62,7 @@ QCoro::Task<Catalogue> ProviderService::load(PlaylistSource source) {
 
     const QUrl address = networkUri(source.url);
     QByteArray text = co_await _get(address);
-    auto parsing = onWorker([text = std::move(text)] { return parseM3u(text); });
+    auto parsing = onWorker([text = std::move(text), key = idKey] { return parseM3u(text, key); });
     auto parsed = co_await parsing;
     Catalogue catalogue = parsed.take();
     if (!source.epgUrl.isEmpty()) catalogue.guideUrl = source.epgUrl;

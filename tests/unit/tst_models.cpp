@@ -8,6 +8,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QMessageAuthenticationCode>
 #include <QTest>
 
 using namespace jel;
@@ -58,6 +59,49 @@ private Q_SLOTS:
         QCOMPARE(toHex(*digestFromHex(stableId(QStringLiteral("x")))),
                  stableId(QStringLiteral("x")));
         QVERIFY(!digestFromHex(stableId(QStringLiteral("x")).toUpper()));
+    }
+
+    // HMAC-SHA256 of RFC 4231: short and long keys (hashed first), short and long messages.
+    void keyedDigestIsHmacSha256_data() {
+        QTest::addColumn<QByteArray>("key");
+        QTest::addColumn<QByteArray>("message");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("RFC 4231 case 1")
+            << QByteArray(20, '\x0b') << QByteArray("Hi There")
+            << "b0344c61d8db38535ca8afceaf0bf12b881dc200c9833da726e9376c2e32cff7";
+        QTest::newRow("RFC 4231 case 2")
+            << QByteArray("Jefe") << QByteArray("what do ya want for nothing?")
+            << "5bdcc146bf60754e6a042426089575c75a003f089d2739839dec58b964ec3843";
+        QTest::newRow("RFC 4231 case 6, key longer than a block")
+            << QByteArray(131, '\xaa')
+            << QByteArray("Test Using Larger Than Block-Size Key - Hash Key First")
+            << "60e431591ee0b67f0d8a26aacbf5b77f8e0bc6213728c5140546040f0ee37f54";
+    }
+    void keyedDigestIsHmacSha256() {
+        QFETCH(QByteArray, key);
+        QFETCH(QByteArray, message);
+        QFETCH(QString, expected);
+        Sha256 keyed{HmacKey(key)};
+        QCOMPARE(toHex(keyed.digest(message)), expected);
+        QCOMPARE(toHex(keyed.digest(message)), expected); // the states are reused, not used up
+    }
+
+    // Texts of every length around SHA-256's 64-byte blocks and their padding, against Qt's own
+    // HMAC; the same hasher keeps working after each, and a null key is plain SHA-256.
+    void keyedDigestAgreesWithQt() {
+        const QByteArray key =
+            QByteArray::fromHex("000102030405060708090a0b0c0d0e0f101112131415161718191a1b1c1d1e1f");
+        Sha256 keyed{HmacKey(key)};
+        Sha256 unkeyed{HmacKey()};
+        for (int length = 0; length <= 200; ++length) {
+            const QByteArray text(length, char('a' + length % 26));
+            const Digest digest = keyed.digest(text);
+            QCOMPARE(QByteArray(reinterpret_cast<const char *>(digest.data()), 32),
+                     QMessageAuthenticationCode::hash(text, key, QCryptographicHash::Sha256));
+            QCOMPARE(toHex(unkeyed.digest(text)), stableId(QString::fromLatin1(text)));
+        }
+        QVERIFY(HmacKey().isNull());
+        QVERIFY(!HmacKey(key).isNull());
     }
 
     void networkUri_data() {
