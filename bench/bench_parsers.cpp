@@ -1,7 +1,7 @@
 // Parser throughput on generated playlists and guides.
 //   ./build/bench/bench_parsers
 // The "floor" splits the playlist into lines and hashes every stream line: the least any
-// parser that derives ids must do.
+// parser that derives ids must do. The second argument 1 keys the ids, as the player does.
 
 #include "benchdata.h"
 #include "models/stableid.h"
@@ -19,6 +19,11 @@ const QByteArray &playlist(int entries) {
     return entries == 100'000 ? small : large;
 }
 
+// Any key does: the benchmark measures the keyed hashing, not the key.
+jel::HmacKey idKey(bool keyed) {
+    return keyed ? jel::HmacKey(QByteArray(32, '\x5a')) : jel::HmacKey();
+}
+
 void setCounters(benchmark::State &state, qsizetype bytes, qsizetype items) {
     state.SetBytesProcessed(int64_t(state.iterations()) * bytes);
     state.SetItemsProcessed(int64_t(state.iterations()) * items);
@@ -26,7 +31,7 @@ void setCounters(benchmark::State &state, qsizetype bytes, qsizetype items) {
 
 void BM_Floor(benchmark::State &state) {
     const QByteArray &text = playlist(int(state.range(0)));
-    jel::Sha256 sha;
+    jel::Sha256 sha(idKey(state.range(1) != 0));
     for (auto _ : state) {
         qsizetype pos = 0;
         int lines = 0;
@@ -42,13 +47,14 @@ void BM_Floor(benchmark::State &state) {
     }
     setCounters(state, text.size(), state.range(0));
 }
-BENCHMARK(BM_Floor)->Arg(100'000)->Arg(1'000'000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Floor)->ArgsProduct({{100'000, 1'000'000}, {0, 1}})->Unit(benchmark::kMillisecond);
 
 void BM_ParseM3u(benchmark::State &state) {
     const QByteArray &text = playlist(int(state.range(0)));
+    const jel::HmacKey key = idKey(state.range(1) != 0);
     qsizetype items = 0;
     for (auto _ : state) {
-        const jel::Catalogue catalogue = jel::parseM3u(text);
+        const jel::Catalogue catalogue = jel::parseM3u(text, key);
         items = catalogue.items->size();
         benchmark::DoNotOptimize(items);
     }
@@ -57,8 +63,7 @@ void BM_ParseM3u(benchmark::State &state) {
 // The parser splits large playlists over every core: the time is the wall clock's, the CPU
 // column the whole process's, and the rates follow the wall clock.
 BENCHMARK(BM_ParseM3u)
-    ->Arg(100'000)
-    ->Arg(1'000'000)
+    ->ArgsProduct({{100'000, 1'000'000}, {0, 1}})
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime()
     ->MeasureProcessCPUTime();

@@ -67,9 +67,10 @@ struct Pending {
 class M3uReader {
 public:
     // `expectedEntries` sizes the entry list and the duplicate set.
-    M3uReader(QByteArrayView text, qsizetype expectedEntries)
+    M3uReader(QByteArrayView text, qsizetype expectedEntries, const HmacKey &idKey)
         : m_text(text)
-        , m_seen(m_items, expectedEntries) {
+        , m_seen(m_items, expectedEntries)
+        , m_sha(idKey) {
         m_items.reserve(expectedEntries);
         adviseLargePages(m_items.data(), size_t(m_items.capacity()) * sizeof(MediaItem));
     }
@@ -279,24 +280,25 @@ private:
 
 } // namespace
 
-Catalogue parseM3u(QByteArrayView text) {
+Catalogue parseM3u(QByteArrayView text, const HmacKey &idKey) {
     // Large playlists are read on several cores; below a few megabytes a thread costs more
     // than it saves.
     constexpr qsizetype bytesPerPart = qsizetype(4) << 20;
     const auto cores = qsizetype(std::max(1u, std::thread::hardware_concurrency()));
     return parseM3uInParts(
-        text, std::clamp<qsizetype>(text.size() / bytesPerPart, 1, std::min<qsizetype>(cores, 4)));
+        text, std::clamp<qsizetype>(text.size() / bytesPerPart, 1, std::min<qsizetype>(cores, 4)),
+        idKey);
 }
 
-Catalogue parseM3uInParts(QByteArrayView text, qsizetype parts) {
+Catalogue parseM3uInParts(QByteArrayView text, qsizetype parts, const HmacKey &idKey) {
     const std::vector<QByteArrayView> pieces = splitAtStreamLines(text, parts);
     // Entries of real playlists take 150 to 300 bytes: reserve for a typical size, so most
     // lists never move, and grow when entries are shorter.
     const auto expected = [](QByteArrayView piece) { return piece.size() / 192 + 16; };
-    M3uReader first(pieces.front(), expected(text));
+    M3uReader first(pieces.front(), expected(text), idKey);
     std::vector<std::unique_ptr<M3uReader>> later;
     for (size_t i = 1; i < pieces.size(); ++i)
-        later.push_back(std::make_unique<M3uReader>(pieces[i], expected(pieces[i])));
+        later.push_back(std::make_unique<M3uReader>(pieces[i], expected(pieces[i]), idKey));
 
     std::vector<std::exception_ptr> failures(pieces.size());
     const auto read = [&](M3uReader &reader, size_t piece) {

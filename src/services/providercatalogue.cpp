@@ -67,8 +67,9 @@ QCoro::Task<Catalogue> ProviderService::load(PlaylistSource source) {
     if (source.kind != SourceKind::m3u) co_return co_await _loadAccount(std::move(source), stop);
 
     const QUrl address = networkUri(source.url);
+    const HmacKey key = idKey; // read before the first wait, as the service may go meanwhile
     QByteArray text = co_await _get(address, false, false, stop);
-    auto parsing = onWorker([text = std::move(text)] { return parseM3u(text); });
+    auto parsing = onWorker([text = std::move(text), key] { return parseM3u(text, key); });
     auto parsed = co_await parsing;
     if (stop->stopped) throw LoadCancelled(); // stopped while it was read
     Catalogue catalogue = parsed.take();

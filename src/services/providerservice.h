@@ -50,6 +50,8 @@ struct LoadStop {
 class ProviderService {
 public:
     qint64 maxPlaylistBytes = qint64(256) << 20;
+    // The profile's secret that keys the ids of M3U entries; with none they are plain digests.
+    HmacKey idKey;
     qint64 maxGuideBytes = qint64(64) << 20;
     // Movie information requests, pending or done, by cache key; oldest first. Holds at most
     // 100, never a failed one, and is emptied by every load.

@@ -80,6 +80,9 @@ QCoro::Task<> AppState::initialize() {
             QStringLiteral("Saved settings could not be read. You can reconnect your playlist.");
     }
     if (!self) co_return;
+    QCoro::Task<> keying = _prepareIdKey();
+    co_await std::move(keying);
+    if (!self) co_return;
     m_starting = false;
     notify(statusChange | catalogueChange | favoritesChange | progressChange);
 
@@ -330,6 +333,7 @@ void AppState::_apply(const Catalogue &catalogue) {
     m_guideCoverage.reset();
     m_guidePending = !catalogue.guideUrl.isEmpty();
     notify(catalogueChange | guideChange);
+    if (const auto active = source()) _carryOverIds(m_items, active->kind == SourceKind::m3u);
     if (m_guidePending)
         _loadGuide(QStringList{catalogue.guideUrl} + catalogue.moreGuideUrls, generation);
 }

@@ -202,6 +202,15 @@ private:
     void _takeProgress(const QByteArray &json, bool strict);
     QCoro::Task<> _saveSources(const QList<PlaylistSource> &sources);
     QCoro::Task<> _enqueue(std::function<QCoro::Task<>()> task);
+    // The positions in their stored form.
+    [[nodiscard]] QString _progressText() const;
+    // Ids of M3U entries keyed with the profile's secret (keyedids.cpp): the key is read, or
+    // made at the first start, before the first load; the ids stored before it existed are
+    // carried over as catalogues show what they became; an id saved in a run without the key
+    // joins them.
+    QCoro::Task<> _prepareIdKey();
+    QCoro::Task<> _carryOverIds(MediaList items, bool m3u);
+    void _noteUnkeyedId(const QString &id);
 
     AppearanceController *m_appearance;
     ProviderService m_provider;
@@ -221,6 +230,9 @@ private:
     QSet<QString> m_favorites;
     QHash<QString, WatchProgress> m_progress;
     QStringList m_progressOrder;
+    // Favourite and position ids from before the key that no catalogue has matched yet.
+    QStringList m_legacyIds;
+    bool m_legacyIdsUnread = true;
     GuideMerge m_guide;
     int m_activeIndex = 0;
     bool m_starting = true;

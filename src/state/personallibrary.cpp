@@ -97,6 +97,10 @@ QCoro::Task<> AppState::_refreshProgress() {
     m_progressUnread = false;
 }
 
+QString AppState::_progressText() const {
+    return QString::fromUtf8(progressJson(m_progressOrder, m_progress));
+}
+
 QCoro::Task<> AppState::_enqueue(std::function<QCoro::Task<>()> task) {
     return m_saveQueue.run<void>(std::move(task));
 }
@@ -114,6 +118,7 @@ QCoro::Task<> AppState::toggleFavorite(MediaItem item) {
     if (m_favorites.remove(id))
         m_favoriteOrder.removeOne(id);
     else {
+        _noteUnkeyedId(id);
         m_favorites.insert(id);
         m_favoriteOrder.append(id);
     }
@@ -140,6 +145,7 @@ QCoro::Task<> AppState::record(MediaItem item, std::chrono::milliseconds positio
         .duration = std::chrono::duration_cast<std::chrono::seconds>(duration).count(),
         .watched = clock(),
     };
+    _noteUnkeyedId(id);
     if (!m_progress.contains(id)) m_progressOrder.append(id);
     m_progress.insert(id, entry);
 

@@ -12,5 +12,10 @@ inline const QString activeIndex = QStringLiteral("activeIndex");
 inline const QString tvMode = QStringLiteral("tvMode");
 inline const QString favorites = QStringLiteral("favorites");
 inline const QString progress = QStringLiteral("progress");
+// The profile's secret that keys the ids of M3U entries (64 hex digits), in the secret store.
+inline const QString idKey = QStringLiteral("idKey");
+// Favourite and position ids stored before the entry ids were keyed, until a catalogue has
+// shown what they became; ids alone, so they reveal nothing the stored lists do not.
+inline const QString legacyIds = QStringLiteral("legacyIds");
 
 } // namespace jel::storekeys

@@ -14,6 +14,7 @@ namespace {
 struct Run {
     int exitCode = -1;
     QByteArray out;
+    QByteArray err;
 };
 
 Run inspect(const QStringList &args, const QByteArray &fileContent) {
@@ -26,7 +27,7 @@ Run inspect(const QStringList &args, const QByteArray &fileContent) {
     QProcess process;
     process.start(QStringLiteral(JEL_INSPECT), QStringList(args) << path);
     process.waitForFinished(60000);
-    return {process.exitCode(), process.readAllStandardOutput()};
+    return {process.exitCode(), process.readAllStandardOutput(), process.readAllStandardError()};
 }
 
 // Runs jel-inspect while this test's event loop keeps the fake provider answering.
@@ -38,7 +39,7 @@ Run inspectOnline(const QStringList &args, const QByteArray &input = {}) {
     process.write(input);
     process.closeWriteChannel();
     loop.exec();
-    return {process.exitCode(), process.readAllStandardOutput()};
+    return {process.exitCode(), process.readAllStandardOutput(), process.readAllStandardError()};
 }
 
 QString writeFile(const QTemporaryDir &dir, const QString &name, const QByteArray &content) {
@@ -239,9 +240,9 @@ private Q_SLOTS:
         QCOMPARE(heat.value("year").toInteger(), 1995);
         QCOMPARE(heat.value("added").toInteger(), 17);
         QCOMPARE(heat.value("url").toString(),
-                 provider.base() + QStringLiteral("/movie/user/s3cret%20pass/42.mp4"));
+                 provider.base() + QStringLiteral("/movie/user/***/42.mp4"));
         QCOMPARE(json(inline_.out).value("guideUrl").toString(),
-                 provider.base() + QStringLiteral("/xmltv.php?username=user&password=s3cret+pass"));
+                 provider.base() + QStringLiteral("/xmltv.php?username=user&password=***"));
 
         // The same account from a stored source, then its series and movie.
         QTemporaryDir dir;
@@ -276,6 +277,68 @@ private Q_SLOTS:
         QCOMPARE(refused.exitCode, 1);
         QCOMPARE(json(refused.out).value("error").toString(),
                  QStringLiteral("The provider rejected these account details."));
+    }
+
+    // The password typed on standard input, or kept in the keyring, never reaches the output:
+    // not in the addresses of the guide or of the player API, nor in the streams' paths.
+    void passwordsAreNeverPrinted() {
+        qputenv("JEL_PROFILE", "inspect-test");
+        jel::test::FakeProvider provider;
+        const QByteArray base = provider.base().toUtf8();
+        jel::test::FakeAccount account;
+        account.password = QStringLiteral("S3cret Pass");
+        account.answers.insert(
+            QStringLiteral("get_vod_streams"),
+            jel::test::FakeAccount::json("[{\"stream_id\":42,\"name\":\"Heat\"}]"));
+        account.answers.insert(QStringLiteral("get_vod_info:42"),
+                               jel::test::FakeAccount::json("{\"info\":{\"plot\":\"A heist.\"}}"));
+        // The account's M3U export, whose stream lines repeat the password.
+        account.playlist.body =
+            "#EXTM3U\n#EXTINF:-1,Heat\n" + base + "/movie/user/S3cret%20Pass/42.mp4\n";
+        provider.serveAccount(account);
+        QTemporaryDir dir;
+        const QString accountFile =
+            writeFile(dir, QStringLiteral("account.json"),
+                      "{\"name\":\"Account\",\"kind\":\"xtream\",\"url\":\"" + base +
+                          "\",\"username\":\"user\",\"password\":\"S3cret Pass\",\"epgUrl\":\"\"}");
+        const QString exportFile = writeFile(
+            dir, QStringLiteral("export.json"),
+            "{\"name\":\"Export\",\"kind\":\"m3u\",\"url\":\"" + base +
+                "/get.php?username=user&password=S3cret+Pass&type=m3u\",\"username\":\"\","
+                "\"password\":\"\",\"epgUrl\":\"\"}");
+
+        const QByteArray typed = "S3cret Pass\n";
+        const Run text = inspectOnline({"load", "xtream", provider.base(), "user"}, typed);
+        const Run guides =
+            inspectOnline({"load", "xtream", provider.base(), "user", "--guide"}, typed);
+        const Run asJson =
+            inspectOnline({"load", "xtream", provider.base(), "user", "--guide", "--json"}, typed);
+        const Run exported = inspectOnline({"load", exportFile, "--json"});
+        const Run added = inspectOnline({"add-source", accountFile});
+        const Run addedExport = inspectOnline({"add-source", exportFile});
+        const Run saved = inspectOnline({"saved"});
+        for (const Run *run : {&text, &guides, &asJson, &exported, &added, &addedExport, &saved}) {
+            QCOMPARE(run->exitCode, 0);
+            // "S3cret Pass", "S3cret+Pass" and "S3cret%20Pass" alike.
+            QVERIFY2(!run->out.contains("S3cret"), run->out.constData());
+            QVERIFY2(!run->err.contains("S3cret"), run->err.constData());
+        }
+
+        // What shows instead still tells the addresses apart.
+        QVERIFY(text.out.contains("Guide: " + base + "/xmltv.php?username=user&password=***\n"));
+        QVERIFY(guides.out.contains("Guide " + base + "/xmltv.php?username=user&password=***:"));
+        QVERIFY(saved.out.contains("  Account  " + base));
+        QVERIFY(saved.out.contains("  Export  " + base +
+                                   "/get.php?username=user&password=***&type=m3u"));
+        const QJsonObject heat = json(exported.out).value("items").toArray()[0].toObject();
+        QCOMPARE(heat.value("url").toString(), provider.base() + "/movie/user/***/42.mp4");
+
+        // An item of the export, printed masked, is still known for the account's movie.
+        const QString item =
+            writeFile(dir, QStringLiteral("heat.json"), QJsonDocument(heat).toJson());
+        const Run details = inspectOnline({"details", exportFile, item, "--json"});
+        QCOMPARE(details.exitCode, 0);
+        QCOMPARE(json(details.out).value("plot").toString(), QStringLiteral("A heist."));
     }
 
     void summary() {

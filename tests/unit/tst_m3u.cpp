@@ -1,6 +1,7 @@
 #include "models/errors.h"
 #include "services/m3uparser.h"
 
+#include <QMessageAuthenticationCode>
 #include <QTest>
 
 using namespace jel;
@@ -180,6 +181,34 @@ private Q_SLOTS:
     void idsAreHashesOfTheTrimmedLine() {
         const Catalogue catalogue = parseM3u("  http://a/1?x=1  \n");
         QCOMPARE(catalogue.items->first().id(), stableId(QStringLiteral("http://a/1?x=1")));
+    }
+
+    // Stream lines that carry an account's password: keyed ids are neither their plain
+    // digests nor alike under two keys, stay the same under one key, and still drop duplicates.
+    void keyedIdsRevealNoLine() {
+        const QByteArray lines[] = {"http://tv.example.com/live/alice/S3cretPass/1.ts",
+                                    "http://tv.example.com/movie/alice/S3cretPass/2.mkv"};
+        QByteArray text = "#EXTM3U\n";
+        for (int copy = 0; copy < 2; ++copy)
+            for (const QByteArray &line : lines)
+                text += "#EXTINF:-1,T\n" + line + "\n";
+        const QByteArray key(32, '\x01');
+        const Catalogue plain = parseM3u(text);
+        const Catalogue keyed = parseM3u(text, HmacKey(key));
+        const Catalogue again = parseM3uInParts(text, 3, HmacKey(key));
+        const Catalogue other = parseM3u(text, HmacKey(QByteArray(32, '\x02')));
+        for (const Catalogue *catalogue : {&plain, &keyed, &again, &other})
+            QCOMPARE(catalogue->items->size(), 2);
+        for (qsizetype i = 0; i < 2; ++i) {
+            const QString id = keyed.items->at(i).id();
+            QCOMPARE(plain.items->at(i).id(), stableId(QString::fromUtf8(lines[i])));
+            QCOMPARE(id, QString::fromLatin1(QMessageAuthenticationCode::hash(
+                                                 lines[i], key, QCryptographicHash::Sha256)
+                                                 .toHex()));
+            QVERIFY(id != plain.items->at(i).id());
+            QVERIFY(id != other.items->at(i).id());
+            QCOMPARE(again.items->at(i).id(), id);
+        }
     }
 
     void failures_data() {

@@ -1,3 +1,4 @@
+#include "models/credentialmask.h"
 #include "models/errors.h"
 #include "models/mediaitem.h"
 #include "models/networkuri.h"
@@ -8,6 +9,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QMessageAuthenticationCode>
 #include <QTest>
 
 using namespace jel;
@@ -58,6 +60,141 @@ private Q_SLOTS:
         QCOMPARE(toHex(*digestFromHex(stableId(QStringLiteral("x")))),
                  stableId(QStringLiteral("x")));
         QVERIFY(!digestFromHex(stableId(QStringLiteral("x")).toUpper()));
+    }
+
+    // HMAC-SHA256 of RFC 4231: short and long keys (hashed first), short and long messages.
+    void keyedDigestIsHmacSha256_data() {
+        QTest::addColumn<QByteArray>("key");
+        QTest::addColumn<QByteArray>("message");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("RFC 4231 case 1")
+            << QByteArray(20, '\x0b') << QByteArray("Hi There")
+            << "b0344c61d8db38535ca8afceaf0bf12b881dc200c9833da726e9376c2e32cff7";
+        QTest::newRow("RFC 4231 case 2")
+            << QByteArray("Jefe") << QByteArray("what do ya want for nothing?")
+            << "5bdcc146bf60754e6a042426089575c75a003f089d2739839dec58b964ec3843";
+        QTest::newRow("RFC 4231 case 6, key longer than a block")
+            << QByteArray(131, '\xaa')
+            << QByteArray("Test Using Larger Than Block-Size Key - Hash Key First")
+            << "60e431591ee0b67f0d8a26aacbf5b77f8e0bc6213728c5140546040f0ee37f54";
+    }
+    void keyedDigestIsHmacSha256() {
+        QFETCH(QByteArray, key);
+        QFETCH(QByteArray, message);
+        QFETCH(QString, expected);
+        Sha256 keyed{HmacKey(key)};
+        QCOMPARE(toHex(keyed.digest(message)), expected);
+        QCOMPARE(toHex(keyed.digest(message)), expected); // the states are reused, not used up
+    }
+
+    // Texts of every length around SHA-256's 64-byte blocks and their padding, against Qt's own
+    // HMAC; the same hasher keeps working after each, and a null key is plain SHA-256.
+    void keyedDigestAgreesWithQt() {
+        const QByteArray key =
+            QByteArray::fromHex("000102030405060708090a0b0c0d0e0f101112131415161718191a1b1c1d1e1f");
+        Sha256 keyed{HmacKey(key)};
+        Sha256 unkeyed{HmacKey()};
+        for (int length = 0; length <= 200; ++length) {
+            const QByteArray text(length, char('a' + length % 26));
+            const Digest digest = keyed.digest(text);
+            QCOMPARE(QByteArray(reinterpret_cast<const char *>(digest.data()), 32),
+                     QMessageAuthenticationCode::hash(text, key, QCryptographicHash::Sha256));
+            QCOMPARE(toHex(unkeyed.digest(text)), stableId(QString::fromLatin1(text)));
+        }
+        QVERIFY(HmacKey().isNull());
+        QVERIFY(!HmacKey(key).isNull());
+    }
+
+    void maskCredentials_data() {
+        QTest::addColumn<QString>("address");
+        QTest::addColumn<QString>("password"); // the playlist's, as maskCredentials is given it
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("playlist export")
+            << "http://tv.example.com:8080/get.php?username=alice&password=S3cret&type=m3u_plus"
+            << ""
+            << "http://tv.example.com:8080/get.php?username=alice&password=***&type=m3u_plus";
+        QTest::newRow("guide, form-encoded")
+            << "http://tv.example.com/xmltv.php?username=alice&password=s3cret+pass"
+            << "s3cret pass"
+            << "http://tv.example.com/xmltv.php?username=alice&password=***";
+        QTest::newRow("query key in capitals, empty value kept")
+            << "https://h.example/a?PASSWORD=x&password="
+            << ""
+            << "https://h.example/a?PASSWORD=***&password=";
+        QTest::newRow("stream path") << "http://tv.example.com/live/alice/S3cret/1.ts"
+                                     << "S3cret"
+                                     << "http://tv.example.com/live/alice/***/1.ts";
+        QTest::newRow("stream path, percent-encoded")
+            << "http://tv.example.com/movie/alice/s3cret%20pass/42.mp4"
+            << "s3cret pass"
+            << "http://tv.example.com/movie/alice/***/42.mp4";
+        QTest::newRow("path unknown without the password")
+            << "http://tv.example.com/live/alice/S3cret/1.ts"
+            << ""
+            << "http://tv.example.com/live/alice/S3cret/1.ts";
+        QTest::newRow("only whole segments") << "http://tv.example.com/S3cret.ts/S3cret"
+                                             << "S3cret"
+                                             << "http://tv.example.com/S3cret.ts/***";
+        QTest::newRow("another query name with the password")
+            << "http://tv.example.com/api?user=alice&pwd=S3cret"
+            << "S3cret"
+            << "http://tv.example.com/api?user=alice&pwd=***";
+        QTest::newRow("user information") << "https://alice:S3cret@tv.example.com/list.m3u#top"
+                                          << ""
+                                          << "https://alice:***@tv.example.com/list.m3u#top";
+        QTest::newRow("user without password") << "https://alice@tv.example.com/"
+                                               << ""
+                                               << "https://alice@tv.example.com/";
+        QTest::newRow("an @ in the path is no user") << "http://tv.example.com/a:b@c"
+                                                     << ""
+                                                     << "http://tv.example.com/a:b@c";
+        QTest::newRow("nothing secret") << "http://tv.example.com/guide.xml.gz"
+                                        << "S3cret"
+                                        << "http://tv.example.com/guide.xml.gz";
+        QTest::newRow("not an address") << "S3cret"
+                                        << "S3cret"
+                                        << "***";
+        QTest::newRow("a path holding an address") << "/play/S3cret?from=http://tv.example.com/"
+                                                   << "S3cret"
+                                                   << "/play/***?from=http://tv.example.com/";
+        QTest::newRow("empty") << ""
+                               << "S3cret"
+                               << "";
+    }
+    void maskCredentials() {
+        QFETCH(QString, address);
+        QFETCH(QString, password);
+        QFETCH(QString, shown);
+        QCOMPARE(jel::maskCredentials(address, password), shown);
+    }
+
+    void passwordOfAPlaylist_data() {
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<QString>("url");
+        QTest::addColumn<QString>("password"); // the source's own
+        QTest::addColumn<QString>("repeated");
+        QTest::newRow("account") << int(SourceKind::xtream) << "http://tv.example.com"
+                                 << "S3cret"
+                                 << "S3cret";
+        QTest::newRow("export") << int(SourceKind::m3u)
+                                << "http://tv.example.com/get.php?username=a&password=s3cret+pass"
+                                << ""
+                                << "s3cret pass";
+        QTest::newRow("user information")
+            << int(SourceKind::m3u) << "http://a:S3cret@tv.example.com/list.m3u"
+            << ""
+            << "S3cret";
+        QTest::newRow("plain playlist") << int(SourceKind::m3u) << "http://tv.example.com/l.m3u"
+                                        << ""
+                                        << "";
+    }
+    void passwordOfAPlaylist() {
+        QFETCH(int, kind);
+        QFETCH(QString, url);
+        QFETCH(QString, password);
+        QFETCH(QString, repeated);
+        const PlaylistSource source{"N", SourceKind(kind), url, "a", password, {}};
+        QCOMPARE(passwordOf(source), repeated);
     }
 
     void networkUri_data() {

@@ -1,13 +1,16 @@
 #include "inspectjson.h"
 
+#include "models/credentialmask.h"
 #include "models/errors.h"
 #include "models/jsontext.h"
 #include "models/stableid.h"
+#include "services/accountaddress.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QLocale>
+#include <algorithm>
 
 namespace jel {
 
@@ -24,7 +27,7 @@ void appendText(QByteArray &out, const std::optional<QString> &text) {
         out += "null";
 }
 
-void appendItem(QByteArray &out, const MediaItem &item) {
+void appendItem(QByteArray &out, const MediaItem &item, const QString &password) {
     const auto member = [&out](const char *name) {
         out += name;
         out += ':';
@@ -35,13 +38,13 @@ void appendItem(QByteArray &out, const MediaItem &item) {
     member(",\"name\"");
     appendJsonString(out, item.nameUtf8());
     member(",\"url\"");
-    appendJsonString(out, item.urlUtf8());
+    appendJsonString(out, maskCredentials(item.url(), password));
     member(",\"kind\"");
     appendJsonString(out, contentKindName(item.kind()));
     member(",\"group\"");
     appendJsonString(out, item.group());
     member(",\"logo\"");
-    appendJsonString(out, item.logo());
+    appendJsonString(out, maskCredentials(item.logo(), password));
     member(",\"epgId\"");
     appendJsonString(out, item.epgId());
     member(",\"seriesId\"");
@@ -67,15 +70,15 @@ void appendItem(QByteArray &out, const MediaItem &item) {
 
 } // namespace
 
-QByteArray catalogueJson(const Catalogue &catalogue) {
+QByteArray catalogueJson(const Catalogue &catalogue, const QString &password) {
     QByteArray out = "{\"guideUrl\":";
-    appendJsonString(out, catalogue.guideUrl);
+    appendJsonString(out, maskCredentials(catalogue.guideUrl, password));
     out += ",\"items\":[";
     bool first = true;
     for (const MediaItem &item : *catalogue.items) {
         if (!first) out += ',';
         first = false;
-        appendItem(out, item);
+        appendItem(out, item, password);
     }
     out += "]}\n";
     return out;
@@ -103,7 +106,7 @@ QByteArray errorJson(const QString &sentence) {
     return out;
 }
 
-QByteArray episodesJson(const QList<MediaItem> &episodes) {
+QByteArray episodesJson(const QList<MediaItem> &episodes, const QString &password) {
     QByteArray out = "{\"items\":[";
     for (qsizetype i = 0; i < episodes.size(); ++i) {
         const MediaItem &e = episodes[i];
@@ -112,22 +115,23 @@ QByteArray episodesJson(const QList<MediaItem> &episodes) {
         out += ",\"name\":";
         appendJsonString(out, e.nameUtf8());
         out += ",\"url\":";
-        appendJsonString(out, e.urlUtf8());
+        appendJsonString(out, maskCredentials(e.url(), password));
         out += ",\"group\":";
         appendJsonString(out, e.group());
         out += ",\"logo\":";
-        appendJsonString(out, e.logo());
+        appendJsonString(out, maskCredentials(e.logo(), password));
         out += '}';
     }
     out += "]}\n";
     return out;
 }
 
-QByteArray detailsJson(const MovieDetails &details) {
+QByteArray detailsJson(const MovieDetails &details, const QString &password) {
     QByteArray out = "{";
+    const QString image = maskCredentials(details.image, password);
     const std::pair<const char *, const QString *> texts[] = {
         {"plot", &details.plot}, {"genre", &details.genre},     {"director", &details.director},
-        {"cast", &details.cast}, {"runtime", &details.runtime}, {"image", &details.image}};
+        {"cast", &details.cast}, {"runtime", &details.runtime}, {"image", &image}};
     for (const auto &[name, text] : texts) {
         out += out.size() > 1 ? ",\"" : "\"";
         out += name;
@@ -158,16 +162,33 @@ std::optional<QByteArray> optionalText(const QJsonObject &object, const char *ke
     return std::nullopt;
 }
 
+// The address with each path segment that was masked holding the password again.
+QString unmasked(const QString &address, const QString &password) {
+    if (password.isEmpty()) return address;
+    const qsizetype scheme = address.indexOf(u"://");
+    const qsizetype pathStart = scheme < 0 ? 0 : address.indexOf(u'/', scheme + 3);
+    if (pathStart < 0) return address;
+    qsizetype pathEnd = address.size();
+    for (const QChar stop : {u'?', u'#'})
+        if (const qsizetype at = address.indexOf(stop, pathStart); at >= 0)
+            pathEnd = std::min(pathEnd, at);
+    QStringList segments = address.sliced(pathStart, pathEnd - pathStart).split(u'/');
+    for (QString &segment : segments)
+        if (segment == QStringView(maskedSecret)) segment = pathSegment(password);
+    return address.first(pathStart) + segments.join(u'/') + address.sliced(pathEnd);
+}
+
 } // namespace
 
-MediaItem itemFromJson(const QByteArray &json) {
+MediaItem itemFromJson(const QByteArray &json, const QString &password) {
     const QJsonObject object = objectOf(json, "item");
     const auto digest = digestFromHex(object.value(QLatin1String("id")).toString());
     const auto kind = contentKindFromName(object.value(QLatin1String("kind")).toString());
     if (!digest || !kind)
         throw FormatError(QStringLiteral("The item needs an \"id\" and a \"kind\"."));
     const QByteArray name = object.value(QLatin1String("name")).toString().toUtf8();
-    const QByteArray url = object.value(QLatin1String("url")).toString().toUtf8();
+    const QByteArray url =
+        unmasked(object.value(QLatin1String("url")).toString(), password).toUtf8();
     const QByteArray logo = object.value(QLatin1String("logo")).toString().toUtf8();
     const QByteArray epgId = object.value(QLatin1String("epgId")).toString().toUtf8();
     const auto seriesId = optionalText(object, "seriesId");

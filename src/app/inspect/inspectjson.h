@@ -10,16 +10,19 @@
 
 namespace jel {
 
-// The --json outputs of jel-inspect.
-[[nodiscard]] QByteArray catalogueJson(const Catalogue &catalogue);
+// The --json outputs of jel-inspect. Every address in them is masked (maskCredentials), with
+// `password`, the playlist's, when given.
+[[nodiscard]] QByteArray catalogueJson(const Catalogue &catalogue, const QString &password = {});
 [[nodiscard]] QByteArray programmesJson(const QList<Programme> &programmes);
 [[nodiscard]] QByteArray errorJson(const QString &sentence);
 // {"items": [{"id","name","url","group","logo"}]}
-[[nodiscard]] QByteArray episodesJson(const QList<MediaItem> &episodes);
-[[nodiscard]] QByteArray detailsJson(const MovieDetails &details);
+[[nodiscard]] QByteArray episodesJson(const QList<MediaItem> &episodes, const QString &password);
+[[nodiscard]] QByteArray detailsJson(const MovieDetails &details, const QString &password);
 
-// An item in the form catalogueJson writes it. Throws FormatError when it is not one.
-[[nodiscard]] MediaItem itemFromJson(const QByteArray &json);
+// An item in the form catalogueJson writes it. Throws FormatError when it is not one. The
+// masked path segments of its address read `password` again, so that an item of a provider's
+// M3U export is still recognised as the account's.
+[[nodiscard]] MediaItem itemFromJson(const QByteArray &json, const QString &password = {});
 // A playlist source in its stored form. Throws FormatError when it is not one.
 [[nodiscard]] PlaylistSource sourceFromJson(const QByteArray &json);
 

@@ -1,6 +1,7 @@
 #include "inspectoutput.h"
 
 #include "inspectjson.h"
+#include "models/credentialmask.h"
 
 #include <QSet>
 #include <cstdio>
@@ -23,7 +24,7 @@ int failed(const QString &sentence, bool json) {
     return 1;
 }
 
-void printCatalogueCounts(const Catalogue &catalogue) {
+void printCatalogueCounts(const Catalogue &catalogue, const QString &password) {
     qsizetype byKind[3] = {0, 0, 0};
     QSet<QString> groups;
     for (const MediaItem &item : *catalogue.items) {
@@ -34,8 +35,9 @@ void printCatalogueCounts(const Catalogue &catalogue) {
                 qlonglong(catalogue.items->size()), qlonglong(byKind[0]), qlonglong(byKind[1]),
                 qlonglong(byKind[2]));
     std::printf("Groups: %lld\n", qlonglong(groups.size()));
-    std::printf("Guide: %s\n",
-                catalogue.guideUrl.isEmpty() ? "(none)" : qPrintable(catalogue.guideUrl));
+    std::printf("Guide: %s\n", catalogue.guideUrl.isEmpty()
+                                   ? "(none)"
+                                   : qPrintable(maskCredentials(catalogue.guideUrl, password)));
 }
 
 double peakMiB() {

@@ -2,6 +2,7 @@
 
 #include "inspectjson.h"
 #include "inspectoutput.h"
+#include "models/credentialmask.h"
 #include "models/errors.h"
 #include "models/jsontext.h"
 #include "services/guidemerge.h"
@@ -56,8 +57,9 @@ std::optional<PlaylistSource> sourceOf(QStringList args) {
     return std::nullopt;
 }
 
-void printCatalogue(const Catalogue &catalogue, qint64 ms, double heldMiB) {
-    printCatalogueCounts(catalogue);
+void printCatalogue(const Catalogue &catalogue, const QString &password, qint64 ms,
+                    double heldMiB) {
+    printCatalogueCounts(catalogue, password);
     const double items = double(std::max<qsizetype>(catalogue.items->size(), 1));
     std::printf("Load: %lld ms (%.0f items/s)\n", qlonglong(ms),
                 items * 1000.0 / double(std::max<qint64>(ms, 1)));
@@ -107,7 +109,7 @@ QCoro::Task<QList<GuideOutcome>> loadGuides(const ProviderService &service,
 
 // The catalogue's JSON with the guides beside its keys.
 QByteArray withGuides(QByteArray catalogue, const QList<GuideOutcome> &guides,
-                      const GuideMerge &merged) {
+                      const GuideMerge &merged, const QString &password) {
     while (catalogue.endsWith('\n'))
         catalogue.chop(1);
     catalogue.chop(1); // its closing brace
@@ -115,7 +117,7 @@ QByteArray withGuides(QByteArray catalogue, const QList<GuideOutcome> &guides,
     for (const GuideOutcome &guide : guides) {
         if (!catalogue.endsWith('[')) catalogue += ',';
         catalogue += "{\"url\":";
-        appendJsonString(catalogue, guide.url);
+        appendJsonString(catalogue, maskCredentials(guide.url, password));
         if (guide.error.isEmpty()) {
             catalogue += ",\"programmes\":" + QByteArray::number(guide.programmes) +
                          ",\"channels\":" + QByteArray::number(guide.channels) + '}';
@@ -130,26 +132,29 @@ QByteArray withGuides(QByteArray catalogue, const QList<GuideOutcome> &guides,
     return catalogue;
 }
 
-void printGuides(const QList<GuideOutcome> &guides, const GuideMerge &merged) {
+void printGuides(const QList<GuideOutcome> &guides, const GuideMerge &merged,
+                 const QString &password) {
     for (const GuideOutcome &guide : guides) {
+        const QString url = maskCredentials(guide.url, password);
         if (guide.error.isEmpty())
-            std::printf("Guide %s: %lld programmes, %lld channels\n", qPrintable(guide.url),
+            std::printf("Guide %s: %lld programmes, %lld channels\n", qPrintable(url),
                         qlonglong(guide.programmes), qlonglong(guide.channels));
         else
-            std::printf("Guide %s: %s\n", qPrintable(guide.url), qPrintable(guide.error));
+            std::printf("Guide %s: %s\n", qPrintable(url), qPrintable(guide.error));
     }
     std::printf("Guides merged: %lld programmes, %lld channels\n",
                 qlonglong(merged.programmeCount()), qlonglong(merged.programmes().size()));
 }
 
-void printDetails(const MovieDetails &details) {
+void printDetails(const MovieDetails &details, const QString &password) {
     if (details.isEmpty()) {
         std::printf("No details.\n");
         return;
     }
     std::printf("Plot: %s\nGenre: %s\nDirector: %s\nCast: %s\nRuntime: %s\nImage: %s\n",
                 qPrintable(details.plot), qPrintable(details.genre), qPrintable(details.director),
-                qPrintable(details.cast), qPrintable(details.runtime), qPrintable(details.image));
+                qPrintable(details.cast), qPrintable(details.runtime),
+                qPrintable(maskCredentials(details.image, password)));
     std::printf("Year: %s\nRating: %s\n",
                 details.year ? qPrintable(QString::number(*details.year)) : "-",
                 details.rating ? qPrintable(QString::number(*details.rating)) : "-");
@@ -181,25 +186,29 @@ QCoro::Task<int> inspectProvider(QStringList args, bool json) {
                 QCoro::Task<QList<GuideOutcome>> loading = loadGuides(service, catalogue, merged);
                 outcomes = co_await std::move(loading);
             }
+            // Every address printed is masked with the playlist's password.
+            const QString password = passwordOf(*source);
             if (json) {
-                const QByteArray text = catalogueJson(catalogue);
-                write(guides ? withGuides(text, outcomes, merged) : text);
+                const QByteArray text = catalogueJson(catalogue, password);
+                write(guides ? withGuides(text, outcomes, merged, password) : text);
             } else {
-                printCatalogue(catalogue, loadMs, heldMiB);
-                if (guides) printGuides(outcomes, merged);
+                printCatalogue(catalogue, password, loadMs, heldMiB);
+                if (guides) printGuides(outcomes, merged, password);
             }
             co_return 0;
         }
         if (args.size() != 3) co_return 2;
         const PlaylistSource source = sourceFromJson(fileText(args[1]));
-        const MediaItem item = itemFromJson(fileText(args[2]));
+        const QString password = passwordOf(source);
+        const MediaItem item = itemFromJson(fileText(args[2]), password);
         if (args[0] == u"episodes") {
             const QList<MediaItem> episodes = co_await service.episodes(source, item);
             if (json) {
-                write(episodesJson(episodes));
+                write(episodesJson(episodes, password));
             } else {
                 for (const MediaItem &episode : episodes)
-                    std::printf("%s\t%s\n", qPrintable(episode.name()), qPrintable(episode.url()));
+                    std::printf("%s\t%s\n", qPrintable(episode.name()),
+                                qPrintable(maskCredentials(episode.url(), password)));
                 std::printf("Episodes: %lld (%lld ms)\n", qlonglong(episodes.size()),
                             qlonglong(timer.elapsed()));
             }
@@ -207,9 +216,9 @@ QCoro::Task<int> inspectProvider(QStringList args, bool json) {
         }
         const MovieDetails details = co_await service.movieDetails(source, item);
         if (json)
-            write(detailsJson(details));
+            write(detailsJson(details, password));
         else
-            printDetails(details);
+            printDetails(details, password);
         co_return 0;
     } catch (const UserFacingError &error) {
         co_return failed(error.message(), json);

@@ -1,6 +1,7 @@
 #include "inspectsaved.h"
 
 #include "inspectjson.h"
+#include "models/credentialmask.h"
 #include "models/errors.h"
 #include "platform/identity.h"
 #include "state/appstate.h"
@@ -14,13 +15,13 @@ namespace jel {
 
 namespace {
 
-// Passwords are never printed.
+// Passwords are never printed, not even those the addresses carry.
 void printSaved(const QList<PlaylistSource> &sources, qint64 activeIndex) {
     for (qsizetype i = 0; i < sources.size(); ++i) {
         const PlaylistSource &source = sources.at(i);
         std::printf("%c %lld  %s  %s  %s%s\n", i == activeIndex ? '*' : ' ', qlonglong(i),
                     qPrintable(sourceKindName(source.kind)), qPrintable(source.name),
-                    qPrintable(source.url),
+                    qPrintable(maskCredentials(source.url, source)),
                     source.username.isEmpty() ? "" : qPrintable("  user " + source.username));
     }
 }
