@@ -52,7 +52,7 @@ private Q_SLOTS:
 
     void firstLoadWaitsForTheRenderer() {
         Fixture f;
-        MpvPlayer player({QStringLiteral("libmpv"), QStringLiteral("null")});
+        MpvPlayer player({QStringLiteral("libmpv"), QStringLiteral("null"), {}});
         bool loaded = false;
         QString failure;
         [](MpvPlayer *player, QString url, bool *loaded, QString *failure) -> QCoro::Task<> {
@@ -78,7 +78,7 @@ private Q_SLOTS:
     // it is ready after all.
     void aVideoOutputThatCannotDrawFailsTheLoads() {
         Fixture f;
-        MpvPlayer player({QStringLiteral("libmpv"), QStringLiteral("null")});
+        MpvPlayer player({QStringLiteral("libmpv"), QStringLiteral("null"), {}});
         const QString url = f.server.base() + "/movie.mkv";
         QCoro::Task<> held = player.open(url, {});
         player.rendererFailed();
@@ -99,7 +99,7 @@ private Q_SLOTS:
         Fixture f;
         PlaybackController screen(
             {&f.app, f.movie(), {f.movie()}, true, 300ms},
-            {QStringLiteral("libmpv"), QStringLiteral("null")},
+            {QStringLiteral("libmpv"), QStringLiteral("null"), {}},
             std::make_unique<test::FakeFullScreen>(&f.windowFullScreen, &f.fullScreenChanges));
         const QString notice =
             QStringLiteral("This stream could not play. Try again or choose another channel.");
@@ -343,7 +343,7 @@ private Q_SLOTS:
         missing.status = 404;
         missing.gate = held;
         f.server.route(QStringLiteral("/held.ts"), missing);
-        MpvPlayer player({QStringLiteral("null"), QStringLiteral("null")});
+        MpvPlayer player({QStringLiteral("null"), QStringLiteral("null"), {}});
         QStringList errors;
         connect(&player, &MpvPlayer::errorReported, this,
                 [&errors](const QString &error) { errors.append(error); });

@@ -52,7 +52,7 @@ private Q_SLOTS:
     // The first load goes ahead once the output can draw, and the pictures reach the window;
     // subtitles are sized for the window's display.
     void drawsWhatThePlayerPlays() {
-        MpvPlayer player({QStringLiteral("libmpv"), QStringLiteral("null")});
+        MpvPlayer player({QStringLiteral("libmpv"), QStringLiteral("null"), {}});
         Shown shown(&player);
         QVERIFY(QTest::qWaitForWindowExposed(&shown.window, 20000));
         QCOMPARE(shown.window.effectiveDevicePixelRatio(), 2.0);
@@ -70,7 +70,7 @@ private Q_SLOTS:
 
     // When the engine refuses the output its render context, what waits to play fails.
     void aRenderContextThatCannotBeMadeFailsTheOpen() {
-        MpvPlayer player({QStringLiteral("libmpv"), QStringLiteral("null")});
+        MpvPlayer player({QStringLiteral("libmpv"), QStringLiteral("null"), {}});
         // An engine takes one render context: this one leaves none for the output.
         const char *api = MPV_RENDER_API_TYPE_SW;
         mpv_render_param params[] = {{MPV_RENDER_PARAM_API_TYPE, const_cast<char *>(api)},
