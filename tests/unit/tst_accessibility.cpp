@@ -1,4 +1,5 @@
 #include "fakeprovider.h"
+#include "guidetime.h"
 #include "heard.h"
 #include "homeshell.h"
 #include "models/playlistsource.h"
@@ -13,14 +14,7 @@ using namespace std::chrono_literals;
 
 namespace {
 
-// Guide times around now, in XMLTV's form.
-QByteArray at(qint64 minutesFromNow) {
-    return QDateTime::currentDateTimeUtc()
-               .addSecs(minutesFromNow * 60)
-               .toString(QStringLiteral("yyyyMMddHHmmss"))
-               .toUtf8() +
-           " +0000";
-}
+using test::at;
 
 // A loopback playlist of two channels with a guide and two films, saved as the user's one.
 struct Library {

@@ -1,4 +1,5 @@
 #include "fakeprovider.h"
+#include "guidetime.h"
 #include "homeshell.h"
 #include "models/playlistsource.h"
 #include "shownwindow.h"
@@ -17,14 +18,7 @@ QByteArray json(const QJsonArray &array) {
     return QJsonDocument(array).toJson(QJsonDocument::Compact);
 }
 
-// Guide times around now, in XMLTV's form.
-QByteArray at(qint64 minutesFromNow) {
-    return QDateTime::currentDateTimeUtc()
-               .addSecs(minutesFromNow * 60)
-               .toString(QStringLiteral("yyyyMMddHHmmss"))
-               .toUtf8() +
-           " +0000";
-}
+using test::at;
 
 // A provider account on loopback whose every name is an image tag pointing back at the same
 // server, each at its own address ("/pixel.png?channel" for the channel's name): a label that
