@@ -13,7 +13,9 @@
 #include <QSignalSpy>
 #include <QTemporaryFile>
 #include <QTest>
+#include <algorithm>
 #include <memory>
+#include <vector>
 
 using namespace jel;
 using jel::test::EndlessBody;
@@ -57,7 +59,7 @@ Response answer(const QByteArray &body) {
     return response;
 }
 
-// A Poster with `logo`, in an engine prepared as the player's with `network`.
+// Posters in an engine prepared as the player's, fetching by `network`'s rules.
 class PosterScene {
 public:
     explicit PosterScene(QQmlNetworkAccessManagerFactory *network) {
@@ -65,28 +67,27 @@ public:
         m_poster.setData("import JelPlayer.Components\nPoster { width: 150; height: 200 }", QUrl());
     }
 
-    QQuickItem *show(const QString &logo) {
-        auto *poster = qobject_cast<QQuickItem *>(m_poster.createWithInitialProperties(
-            {{QStringLiteral("kind"), QStringLiteral("movie")},
-             {QStringLiteral("logo"), logo}}));
+    // A poster showing `logo`; it must go before the scene.
+    std::unique_ptr<QQuickItem> show(const QString &logo) {
+        std::unique_ptr<QQuickItem> poster(qobject_cast<QQuickItem *>(
+            m_poster.createWithInitialProperties({{QStringLiteral("kind"), QStringLiteral("movie")},
+                                                  {QStringLiteral("logo"), logo}})));
         if (!poster) qWarning() << m_poster.errorString();
-        m_shown.emplace_back(poster);
         return poster;
     }
 
-    static int status(QQuickItem *poster) {
+    static int status(const std::unique_ptr<QQuickItem> &poster) {
         return poster->findChild<QQuickItem *>(QStringLiteral("artwork"))
             ->property("status")
             .toInt();
     }
-    static bool placeholderShown(QQuickItem *poster) {
+    static bool placeholderShown(const std::unique_ptr<QQuickItem> &poster) {
         return poster->findChild<QQuickItem *>(QStringLiteral("placeholderIcon"))->isVisible();
     }
 
 private:
     QQmlEngine m_engine;
     QQmlComponent m_poster{&m_engine};
-    std::vector<std::unique_ptr<QQuickItem>> m_shown; // gone before the engine
 };
 
 } // namespace
@@ -105,9 +106,9 @@ private Q_SLOTS:
     // What a transfer delivers, and how it ends, against servers that misbehave.
     void rules_data() {
         QTest::addColumn<Response>("response");
-        QTest::addColumn<QString>("address"); // {server}: the fake provider; {file}: a local file
-        QTest::addColumn<int>("error");       // QNetworkReply::NetworkError
-        QTest::addColumn<QString>("why");     // the rule that ended it; "" for the client's own
+        QTest::addColumn<QString>("address");  // {server}: the fake provider; {file}: a local file
+        QTest::addColumn<int>("error");        // QNetworkReply::NetworkError
+        QTest::addColumn<QString>("why");      // the rule that ended it; "" for the client's own
         QTest::addColumn<qint64>("delivered"); // bytes, or -1 for "at most the limit"
         const qint64 limit = shortLimits().maxBytes;
         const auto atMost = qint64(-1);
@@ -125,8 +126,8 @@ private Q_SLOTS:
             << answer(QByteArray(limit, 'x')) << "{server}/full" << ok << "" << limit;
         Response endless = answer(QByteArray(16 << 10, 'x'));
         endless.endless = std::make_shared<EndlessBody>();
-        QTest::newRow("endless body") << endless << "{server}/endless" << large << tooLarge
-                                      << atMost;
+        QTest::newRow("endless body")
+            << endless << "{server}/endless" << large << tooLarge << atMost;
         Response announced = answer("x");
         announced.declaredLength = limit + 1;
         announced.stallAfterBytes = 0;
@@ -142,8 +143,8 @@ private Q_SLOTS:
             << inflated << "{server}/inflated" << large << tooLarge << atMost;
         Response silent;
         silent.stallBeforeHeaders = true;
-        QTest::newRow("silent server") << silent << "{server}/silent" << late << silence
-                                       << qint64(0);
+        QTest::newRow("silent server")
+            << silent << "{server}/silent" << late << silence << qint64(0);
         Response stalling = answer(QByteArray(1000, 'x'));
         stalling.stallAfterBytes = 100;
         QTest::newRow("stalls in the body")
@@ -151,8 +152,8 @@ private Q_SLOTS:
         QTest::newRow("server that never accepts")
             << Response() << "http://127.0.0.1:{unanswered}/logo.png" << late
             << "Connection timed out" << qint64(0);
-        QTest::newRow("file address")
-            << Response() << "file://{file}" << refused << notWeb.arg(QStringLiteral("file")) << qint64(0);
+        QTest::newRow("file address") << Response() << "file://{file}" << refused
+                                      << notWeb.arg(QStringLiteral("file")) << qint64(0);
         QTest::newRow("data address") << Response() << "data:text/plain,secret" << refused
                                       << notWeb.arg(QStringLiteral("data")) << qint64(0);
         // The client refuses this redirect itself.
@@ -224,7 +225,7 @@ private Q_SLOTS:
         ArtworkNetworkFactory network(shortLimits());
         PosterScene scene(&network);
 
-        QQuickItem *poster = scene.show(logo);
+        const std::unique_ptr<QQuickItem> poster = scene.show(logo);
         QVERIFY(poster);
         QTRY_COMPARE_WITH_TIMEOUT(PosterScene::status(poster), status, patience);
         QCOMPARE(PosterScene::placeholderShown(poster), status != ready);
@@ -247,9 +248,10 @@ private Q_SLOTS:
 
         QList<QNetworkReply *> stalled;
         for (int i = 0; i < 6; ++i)
-            stalled.append(network.get(QNetworkRequest(
-                m_server.url(QStringLiteral("/stalled/%1.png").arg(i)))));
-        QNetworkReply *good = network.get(QNetworkRequest(m_server.url(QStringLiteral("/good/logo.png"))));
+            stalled.append(network.get(
+                QNetworkRequest(m_server.url(QStringLiteral("/stalled/%1.png").arg(i)))));
+        QNetworkReply *good =
+            network.get(QNetworkRequest(m_server.url(QStringLiteral("/good/logo.png"))));
 
         QTRY_VERIFY_WITH_TIMEOUT(good->isFinished(), patience);
         QCOMPARE(good->error(), QNetworkReply::NoError);
@@ -258,6 +260,32 @@ private Q_SLOTS:
             QTRY_VERIFY_WITH_TIMEOUT(reply->isFinished(), patience);
             QCOMPARE(reply->error(), QNetworkReply::TimeoutError);
         }
+    }
+
+    // Posters taken away while their logos load, as a grid scrolls on, give their places on the
+    // server back at once, long before any time-out.
+    void droppedPostersGiveTheirPlacesBack() {
+        Response silent;
+        silent.stallBeforeHeaders = true;
+        m_server.routeUnder(QStringLiteral("/dropped"),
+                            [silent](const test::Request &) { return silent; });
+        m_server.route(QStringLiteral("/kept/logo.png"), answer(png()));
+        ArtworkLimits limits;
+        limits.connectTimeout = limits.silenceTimeout = limits.transferTimeout =
+            std::chrono::hours(1);
+        ArtworkNetworkFactory network(limits);
+        PosterScene scene(&network);
+
+        std::vector<std::unique_ptr<QQuickItem>> dropped;
+        for (int i = 0; i < limits.perServer; ++i)
+            dropped.push_back(
+                scene.show(m_server.base() + QStringLiteral("/dropped/%1.png").arg(i)));
+        QTRY_COMPARE_WITH_TIMEOUT(asked(u"/dropped/"), qsizetype(limits.perServer), patience);
+        dropped.clear();
+        const std::unique_ptr<QQuickItem> kept =
+            scene.show(m_server.base() + QStringLiteral("/kept/logo.png"));
+
+        QTRY_COMPARE_WITH_TIMEOUT(PosterScene::status(kept), int(ready), patience);
     }
 
     // The player's own images are read from the resources, not through the network rules.
@@ -274,6 +302,13 @@ private Q_SLOTS:
     }
 
 private:
+    // Requests the server heard for paths under `folder`.
+    [[nodiscard]] qsizetype asked(QStringView folder) const {
+        return std::count_if(
+            m_server.requests().cbegin(), m_server.requests().cend(),
+            [folder](const test::Request &request) { return request.path.startsWith(folder); });
+    }
+
     QString fill(QString text) const {
         return text.replace(QLatin1String("{server}"), m_server.base())
             .replace(QLatin1String("{file}"), m_file.fileName())

@@ -19,18 +19,20 @@ bool webAddress(const QUrl &address) {
 
 QString serverOf(const QUrl &address) {
     const int port = address.port(address.scheme() == QLatin1String("https") ? 443 : 80);
-    return address.scheme() + QLatin1String("://") + address.host() + u':' +
-           QString::number(port);
+    return address.scheme() + QLatin1String("://") + address.host() + u':' + QString::number(port);
 }
 
 // The attributes of the answer that the engine's readers look at. The redirection target is
 // left out on purpose: the image loader and XMLHttpRequest follow it on their own, past the
 // client's redirect rules; here the client follows redirects itself.
 constexpr QNetworkRequest::Attribute passedAttributes[] = {
-    QNetworkRequest::HttpStatusCodeAttribute,    QNetworkRequest::HttpReasonPhraseAttribute,
+    QNetworkRequest::HttpStatusCodeAttribute,      QNetworkRequest::HttpReasonPhraseAttribute,
     QNetworkRequest::ConnectionEncryptedAttribute, QNetworkRequest::SourceIsFromCacheAttribute,
-    QNetworkRequest::Http2WasUsedAttribute,      QNetworkRequest::OriginalContentLengthAttribute,
+    QNetworkRequest::Http2WasUsedAttribute,        QNetworkRequest::OriginalContentLengthAttribute,
 };
+
+// What the client may hold of a body before it is taken.
+constexpr qint64 readAhead = 256 << 10;
 
 } // namespace
 
@@ -54,9 +56,8 @@ public:
                                     const char *why) {
             timer.setSingleShot(true);
             timer.setInterval(interval);
-            connect(&timer, &QTimer::timeout, this, [this, why] {
-                end(TimeoutError, QString::fromLatin1(why), Announce::now);
-            });
+            connect(&timer, &QTimer::timeout, this,
+                    [this, why] { end(TimeoutError, QString::fromLatin1(why), Announce::now); });
         };
         prepare(m_connecting, m_limits.connectTimeout, "Connection timed out");
         prepare(m_silence, m_limits.silenceTimeout, "The server stopped answering");
@@ -65,7 +66,8 @@ public:
 
     ~GuardedReply() override {
         if (m_inner) m_inner->disconnect(this);
-        if (m_phase != Phase::done && m_network) m_network->release(this, m_phase == Phase::running);
+        if (m_phase != Phase::done && m_network)
+            m_network->release(this, m_phase == Phase::running);
     }
 
     [[nodiscard]] const QString &server() const { return m_server; }
@@ -78,6 +80,9 @@ public:
         m_phase = Phase::running;
         m_inner = m_network->startRequest(operation(), request(), m_outgoing);
         m_inner->setParent(this);
+        // The client reads from the server only as fast as the body is taken here, so what
+        // is abandoned past the limit was never far beyond it.
+        m_inner->setReadBufferSize(readAhead);
         // A redirect to another server connects again.
         connect(m_inner, &QNetworkReply::socketStartedConnecting, this, [this] {
             if (!m_connecting.isActive()) m_connecting.start();
@@ -89,11 +94,10 @@ public:
         connect(m_inner, &QNetworkReply::metaDataChanged, this, &GuardedReply::takeMetaData);
         connect(m_inner, &QNetworkReply::readyRead, this, &GuardedReply::takeBody);
         connect(m_inner, &QNetworkReply::downloadProgress, this, &QNetworkReply::downloadProgress);
-        connect(m_inner, &QNetworkReply::uploadProgress, this,
-                [this](qint64 sent, qint64 total) {
-                    if (m_silence.isActive()) m_silence.start();
-                    Q_EMIT uploadProgress(sent, total);
-                });
+        connect(m_inner, &QNetworkReply::uploadProgress, this, [this](qint64 sent, qint64 total) {
+            if (m_silence.isActive()) m_silence.start();
+            Q_EMIT uploadProgress(sent, total);
+        });
         connect(m_inner, &QNetworkReply::finished, this, &GuardedReply::innerFinished);
         m_connecting.start();
         m_transfer.start();
@@ -214,7 +218,8 @@ private:
         setError(why, message);
         settle();
         if (when == Announce::now) return announce();
-        QMetaObject::invokeMethod(this, [this] { announce(); }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            this, [this] { announce(); }, Qt::QueuedConnection);
     }
 
     [[nodiscard]] QString tooLarge() const {
@@ -244,7 +249,8 @@ ArtworkNetwork::ArtworkNetwork(ArtworkLimits limits, QObject *parent)
 
 ArtworkNetwork::~ArtworkNetwork() {
     // The replies give their places back here, while the queues still exist.
-    const QList<QNetworkReply *> replies = findChildren<QNetworkReply *>(Qt::FindDirectChildrenOnly);
+    const QList<QNetworkReply *> replies =
+        findChildren<QNetworkReply *>(Qt::FindDirectChildrenOnly);
     qDeleteAll(replies);
 }
 
@@ -252,9 +258,9 @@ QNetworkReply *ArtworkNetwork::createRequest(Operation operation, const QNetwork
                                              QIODevice *outgoingData) {
     auto *reply = new GuardedReply(this, operation, request, outgoingData);
     if (!webAddress(request.url()))
-        reply->refuse(QNetworkReply::ProtocolUnknownError,
-                      QStringLiteral("Only web addresses are fetched: %1")
-                          .arg(request.url().scheme()));
+        reply->refuse(
+            QNetworkReply::ProtocolUnknownError,
+            QStringLiteral("Only web addresses are fetched: %1").arg(request.url().scheme()));
     else
         enqueue(reply);
     return reply;
@@ -289,8 +295,7 @@ void ArtworkNetwork::release(GuardedReply *reply, bool running) {
         --found->running;
         // Started from the event loop: the place may be given up inside a reply's signal.
         QMetaObject::invokeMethod(
-            this, [this, server = reply->server()] { startWaiting(server); },
-            Qt::QueuedConnection);
+            this, [this, server = reply->server()] { startWaiting(server); }, Qt::QueuedConnection);
     }
     if (found->running == 0 && found->waiting.isEmpty()) m_servers.erase(found);
 }
