@@ -9,6 +9,7 @@
 //   scripts/with-keyring scripts/with-desktop build/bench/bench_artwork --player [seconds]
 // Each prints the peak resident size (VmHWM) before the logo is asked for and after.
 
+#include "benchdata.h"
 #include "fakeprovider.h"
 #include "ui/root/jelroot.h"
 #include "ui/root/qmlmodules.h"
@@ -125,25 +126,12 @@ int inPlayer(int seconds) {
                         .toUtf8();
     server.route(QStringLiteral("/one.m3u"), playlist);
 
-    // A profile of its own, so the user's playlists are never touched.
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert(QStringLiteral("JEL_PROFILE"), QStringLiteral("artwork-bench"));
-    environment.insert(QStringLiteral("JEL_LOG_STARTUP"), QStringLiteral("1"));
-    QProcess adding;
-    adding.setProcessEnvironment(environment);
-    adding.start(build + QStringLiteral("/jel-inspect"),
-                 {QStringLiteral("add-source"), QStringLiteral("/dev/stdin")});
-    adding.write(QStringLiteral(R"({"name":"Endless","kind":"m3u","url":"%1/one.m3u"})")
-                     .arg(server.base())
-                     .toUtf8());
-    adding.closeWriteChannel();
-    while (!adding.waitForFinished(10))
-        QCoreApplication::processEvents();
-    if (adding.exitCode() != 0) {
-        std::fprintf(stderr, "The playlist could not be saved: %s\n",
-                     adding.readAllStandardError().constData());
-        return 1;
-    }
+    // The server answers from this thread while the playlist is added and loaded.
+    const auto saved =
+        jel::bench::profileWithPlaylist(build, QStringLiteral("artwork-bench"),
+                                        QStringLiteral("Endless"), server.base() + "/one.m3u");
+    if (!saved) return 1;
+    const QProcessEnvironment &environment = *saved;
 
     QProcess player;
     player.setProcessEnvironment(environment);

@@ -80,26 +80,11 @@ int main(int argc, char **argv) {
     playlist.body = jel::bench::onLoopback(jel::bench::generatePlaylist(100'000), server.base());
     server.route(QStringLiteral("/big.m3u"), playlist);
 
-    // A profile of its own, so the user's playlists are never touched.
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert(QStringLiteral("JEL_PROFILE"), QStringLiteral("startup-bench"));
-    environment.insert(QStringLiteral("JEL_LOG_STARTUP"), QStringLiteral("1"));
-    QProcess adding;
-    adding.setProcessEnvironment(environment);
-    adding.start(build + QStringLiteral("/jel-inspect"),
-                 {QStringLiteral("add-source"), QStringLiteral("/dev/stdin")});
-    adding.write(QStringLiteral(R"({"name":"Big","kind":"m3u","url":"%1/big.m3u"})")
-                     .arg(server.base())
-                     .toUtf8());
-    adding.closeWriteChannel();
     // The server answers from this thread while the playlist is added and loaded.
-    while (!adding.waitForFinished(10))
-        QCoreApplication::processEvents();
-    if (adding.exitCode() != 0) {
-        std::fprintf(stderr, "The playlist could not be saved: %s\n",
-                     adding.readAllStandardError().constData());
-        return 1;
-    }
+    const auto saved = jel::bench::profileWithPlaylist(
+        build, QStringLiteral("startup-bench"), QStringLiteral("Big"), server.base() + "/big.m3u");
+    if (!saved) return 1;
+    const QProcessEnvironment &environment = *saved;
 
     std::vector<double> firstFrames, withPlaylists;
     for (int i = 0; i < starts; ++i) {

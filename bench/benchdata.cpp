@@ -1,6 +1,10 @@
 #include "benchdata.h"
 
+#include <QCoreApplication>
 #include <QFile>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QProcess>
 #include <cstdio>
 #include <ctime>
 
@@ -254,6 +258,30 @@ long processMemoryKb(const char *field) {
         if (line.startsWith(prefix))
             return line.mid(prefix.size()).trimmed().split(' ').value(0).toLong();
     return 0;
+}
+
+std::optional<QProcessEnvironment> profileWithPlaylist(const QString &build, const QString &profile,
+                                                       const QString &name, const QString &url) {
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("JEL_PROFILE"), profile);
+    environment.insert(QStringLiteral("JEL_LOG_STARTUP"), QStringLiteral("1"));
+    QProcess adding;
+    adding.setProcessEnvironment(environment);
+    adding.start(build + QStringLiteral("/jel-inspect"),
+                 {QStringLiteral("add-source"), QStringLiteral("/dev/stdin")});
+    adding.write(QJsonDocument(QJsonObject{{QStringLiteral("name"), name},
+                                           {QStringLiteral("kind"), QStringLiteral("m3u")},
+                                           {QStringLiteral("url"), url}})
+                     .toJson(QJsonDocument::Compact));
+    adding.closeWriteChannel();
+    while (!adding.waitForFinished(10))
+        QCoreApplication::processEvents();
+    if (adding.exitCode() != 0) {
+        std::fprintf(stderr, "The playlist could not be saved: %s\n",
+                     adding.readAllStandardError().constData());
+        return std::nullopt;
+    }
+    return environment;
 }
 
 } // namespace jel::bench

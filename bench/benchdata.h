@@ -2,7 +2,9 @@
 
 #include <QByteArray>
 #include <QHash>
+#include <QProcessEnvironment>
 #include <QString>
+#include <optional>
 
 namespace jel::bench {
 
@@ -27,5 +29,15 @@ namespace jel::bench {
 // check), written as PHP writes JSON ("\/" and "\uXXXX" escapes): `live` channels, `movies`
 // and `series` with realistic members, in 300, 120 and 60 categories.
 [[nodiscard]] QHash<QString, QByteArray> generateAccount(int live, int movies, int series);
+
+// The environment of a player profile of its own named `profile` (so the user's playlists are
+// never touched) in which the M3U playlist at `url` is saved as `name`, through the
+// jel-inspect of the build folder `build`; it logs its start-up. The event loop runs while the
+// playlist is saved, so a loopback server on this thread can answer. Nothing, with the reason
+// on standard error, when it could not be saved.
+[[nodiscard]] std::optional<QProcessEnvironment> profileWithPlaylist(const QString &build,
+                                                                     const QString &profile,
+                                                                     const QString &name,
+                                                                     const QString &url);
 
 } // namespace jel::bench

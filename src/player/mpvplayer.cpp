@@ -47,7 +47,8 @@ QByteArrayList headerLines(const MediaHeaders &headers) {
 // its redirects, so the engine follows none, and what it opens below it (the pieces of a
 // segmented stream) is https too, with checked certificates.
 QByteArray secureDemuxerOptions(const QString &caFile) {
-    QByteArray options = "max_redirects=0,tls_verify=1,protocol_whitelist=[https,tls,tcp,crypto,data]";
+    QByteArray options =
+        "max_redirects=0,tls_verify=1,protocol_whitelist=[https,tls,tcp,crypto,data]";
     if (!caFile.isEmpty()) options += ",ca_file=[" + caFile.toUtf8() + ']';
     return options;
 }
@@ -285,18 +286,17 @@ QCoro::Task<> MpvPlayer::open(QString url, MediaHeaders headers) {
     }
 
     // The headers go as a list, one element a header, so that no value can run into another.
-    QCoro::Task<> sendingHeaders =
-        request([lines = headerLines(headers)](mpv_handle *engine, quint64 id) mutable {
-            std::vector<mpv_node> elements(lines.size());
-            for (size_t i = 0; i < elements.size(); ++i) {
-                elements[i].format = MPV_FORMAT_STRING;
-                elements[i].u.string = lines[qsizetype(i)].data();
-            }
-            mpv_node_list list{int(elements.size()), elements.data(), nullptr};
-            mpv_node value{{.list = &list}, MPV_FORMAT_NODE_ARRAY};
-            return mpv_set_property_async(engine, id, "http-header-fields", MPV_FORMAT_NODE,
-                                          &value);
-        });
+    QCoro::Task<> sendingHeaders = request([lines = headerLines(headers)](mpv_handle *engine,
+                                                                          quint64 id) mutable {
+        std::vector<mpv_node> elements(lines.size());
+        for (size_t i = 0; i < elements.size(); ++i) {
+            elements[i].format = MPV_FORMAT_STRING;
+            elements[i].u.string = lines[qsizetype(i)].data();
+        }
+        mpv_node_list list{int(elements.size()), elements.data(), nullptr};
+        mpv_node value{{.list = &list}, MPV_FORMAT_NODE_ARRAY};
+        return mpv_set_property_async(engine, id, "http-header-fields", MPV_FORMAT_NODE, &value);
+    });
     co_await std::move(sendingHeaders);
     // The engine keeps a pause across loads; what is opened plays.
     QCoro::Task<> playing = request([](mpv_handle *engine, quint64 id) {
@@ -304,26 +304,26 @@ QCoro::Task<> MpvPlayer::open(QString url, MediaHeaders headers) {
         return mpv_set_property_async(engine, id, "pause", MPV_FORMAT_FLAG, &no);
     });
     co_await std::move(playing);
-    QCoro::Task<> loading = request([address, streamOptions,
-                                     demuxerOptions](mpv_handle *engine, quint64 id) mutable {
-        // Per file, so that what holds for an https address holds for it alone.
-        char *optionKeys[] = {const_cast<char *>("stream-lavf-o"),
-                              const_cast<char *>("demuxer-lavf-o")};
-        mpv_node optionValues[] = {{{.string = streamOptions.data()}, MPV_FORMAT_STRING},
-                                   {{.string = demuxerOptions.data()}, MPV_FORMAT_STRING}};
-        mpv_node_list options{streamOptions.isEmpty() ? 0 : 2, optionValues, optionKeys};
-        char *keys[] = {const_cast<char *>("name"), const_cast<char *>("url"),
-                        const_cast<char *>("flags"), const_cast<char *>("options")};
-        mpv_node values[] = {
-            {{.string = const_cast<char *>("loadfile")}, MPV_FORMAT_STRING},
-            {{.string = address.data()}, MPV_FORMAT_STRING},
-            {{.string = const_cast<char *>("replace")}, MPV_FORMAT_STRING},
-            {{.list = &options}, MPV_FORMAT_NODE_MAP},
-        };
-        mpv_node_list arguments{4, values, keys};
-        mpv_node command{{.list = &arguments}, MPV_FORMAT_NODE_MAP};
-        return mpv_command_node_async(engine, id, &command);
-    });
+    QCoro::Task<> loading =
+        request([address, streamOptions, demuxerOptions](mpv_handle *engine, quint64 id) mutable {
+            // Per file, so that what holds for an https address holds for it alone.
+            char *optionKeys[] = {const_cast<char *>("stream-lavf-o"),
+                                  const_cast<char *>("demuxer-lavf-o")};
+            mpv_node optionValues[] = {{{.string = streamOptions.data()}, MPV_FORMAT_STRING},
+                                       {{.string = demuxerOptions.data()}, MPV_FORMAT_STRING}};
+            mpv_node_list options{streamOptions.isEmpty() ? 0 : 2, optionValues, optionKeys};
+            char *keys[] = {const_cast<char *>("name"), const_cast<char *>("url"),
+                            const_cast<char *>("flags"), const_cast<char *>("options")};
+            mpv_node values[] = {
+                {{.string = const_cast<char *>("loadfile")}, MPV_FORMAT_STRING},
+                {{.string = address.data()}, MPV_FORMAT_STRING},
+                {{.string = const_cast<char *>("replace")}, MPV_FORMAT_STRING},
+                {{.list = &options}, MPV_FORMAT_NODE_MAP},
+            };
+            mpv_node_list arguments{4, values, keys};
+            mpv_node command{{.list = &arguments}, MPV_FORMAT_NODE_MAP};
+            return mpv_command_node_async(engine, id, &command);
+        });
     co_await std::move(loading);
     if (load == m_loads) m_requested = m_replyEntry;
 }

@@ -9,8 +9,7 @@
 
 namespace jel {
 
-QCoro::Task<RedirectCheck> checkRedirects(QUrl address,
-                                          QList<std::pair<QString, QString>> headers,
+QCoro::Task<RedirectCheck> checkRedirects(QUrl address, QList<std::pair<QString, QString>> headers,
                                           QString caFile, std::chrono::milliseconds timeout) {
     QNetworkAccessManager client;
     QNetworkRequest request(address);

@@ -25,8 +25,7 @@ struct RedirectCheck {
 
 // `headers` go with the request as with the stream's; `caFile`, when not empty, is the only
 // certificate authority trusted (tests). Never fails.
-QCoro::Task<RedirectCheck> checkRedirects(QUrl address,
-                                          QList<std::pair<QString, QString>> headers,
+QCoro::Task<RedirectCheck> checkRedirects(QUrl address, QList<std::pair<QString, QString>> headers,
                                           QString caFile, std::chrono::milliseconds timeout);
 
 } // namespace jel

@@ -97,9 +97,9 @@ QCoro::Task<QByteArray> ProviderService::_get(QUrl address, bool guide, bool met
     const QMetaObject::Connection lookupTimeout =
         QObject::connect(&connecting, &QTimer::timeout, &connecting, [settle] { settle(false); });
     connecting.start();
-    if (stop) QObject::connect(stop->signal.get(), &QObject::destroyed, &connecting, [settle] {
-        settle(false);
-    });
+    if (stop)
+        QObject::connect(stop->signal.get(), &QObject::destroyed, &connecting,
+                         [settle] { settle(false); });
     const int lookupId = lookUp(address.host(), &connecting, [settle] { settle(true); });
     const QFuture<bool> found = lookup->future();
     co_await found;

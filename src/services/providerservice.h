@@ -1,8 +1,8 @@
 #pragma once
 
 #include "jsondocument.h"
-#include "models/errors.h"
 #include "models/catalogue.h"
+#include "models/errors.h"
 #include "models/moviedetails.h"
 #include "models/playlistsource.h"
 #include "models/programme.h"

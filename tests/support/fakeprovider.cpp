@@ -155,7 +155,8 @@ void FakeProvider::serveMedia(const QString &path, QByteArray bytes, const QByte
 }
 
 QString FakeProvider::base() const {
-    return (m_secure ? QStringLiteral("https://127.0.0.1:%1") : QStringLiteral("http://127.0.0.1:%1"))
+    return (m_secure ? QStringLiteral("https://127.0.0.1:%1")
+                     : QStringLiteral("http://127.0.0.1:%1"))
         .arg(m_server->serverPort());
 }
 

@@ -251,11 +251,16 @@ private Q_SLOTS:
         QTest::addColumn<QString>("certificate");
         QTest::addColumn<QString>("redirect");
         QTest::addColumn<bool>("plays");
-        QTest::newRow("trusted") << "loopback" << "" << true;
-        QTest::newRow("another host's certificate") << "otherhost" << "" << false;
-        QTest::newRow("self-signed") << "selfsigned" << "" << false;
-        QTest::newRow("redirect to https") << "loopback" << "https" << true;
-        QTest::newRow("redirect to http") << "loopback" << "http" << false;
+        QTest::newRow("trusted") << "loopback"
+                                 << "" << true;
+        QTest::newRow("another host's certificate") << "otherhost"
+                                                    << "" << false;
+        QTest::newRow("self-signed") << "selfsigned"
+                                     << "" << false;
+        QTest::newRow("redirect to https") << "loopback"
+                                           << "https" << true;
+        QTest::newRow("redirect to http") << "loopback"
+                                          << "http" << false;
     }
     void httpsStreamsAreChecked() {
         QFETCH(QString, certificate);

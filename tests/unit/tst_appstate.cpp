@@ -542,7 +542,8 @@ private Q_SLOTS:
         f.save({f.source("S"), f.source("B")});
         auto app = f.state();
         app->initialize(); // the start waits for S
-        QVERIFY(QTest::qWaitFor([&] { return f.requestsFor(QStringLiteral("/s.m3u")) == 1; }, 5000));
+        QVERIFY(
+            QTest::qWaitFor([&] { return f.requestsFor(QStringLiteral("/s.m3u")) == 1; }, 5000));
         QVERIFY(app->loading());
         QVERIFY(app->cancellable());
 

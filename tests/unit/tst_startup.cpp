@@ -290,7 +290,7 @@ private Q_SLOTS:
         };
         Shown s(host);
         QVERIFY(s.window);
-        s.root->setPlayerOptions({QStringLiteral("null"), QStringLiteral("null")});
+        s.root->setPlayerOptions({QStringLiteral("null"), QStringLiteral("null"), {}});
         PlaybackController *playback = nullptr;
         connect(s.root.get(), &JelRoot::playbackOpened, this,
                 [&playback](PlaybackController *controller) { playback = controller; });
@@ -318,7 +318,7 @@ private Q_SLOTS:
         Shown s(host);
         QVERIFY(s.window);
         // An output the engine refuses.
-        s.root->setPlayerOptions({QStringLiteral("null"), QStringLiteral("@@@")});
+        s.root->setPlayerOptions({QStringLiteral("null"), QStringLiteral("@@@"), {}});
         bool opened = false;
         connect(s.root.get(), &JelRoot::playbackOpened, this, [&opened] { opened = true; });
         const MediaItem film =

@@ -258,8 +258,8 @@ private Q_SLOTS:
         service.playlistTimeout = 1h;
         service.inactivityTimeout = 1h;
         const auto outcome = within(
-            service.load({QStringLiteral("S"), SourceKind::m3u, provider.base() + "/list.m3u",
-                          {}, {}, {}}),
+            service.load(
+                {QStringLiteral("S"), SourceKind::m3u, provider.base() + "/list.m3u", {}, {}, {}}),
             5s, [&] {
                 QVERIFY(QTest::qWaitFor([&] { return !provider.requests().isEmpty(); }, 5000));
                 service.cancelLoad();
