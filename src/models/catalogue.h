@@ -16,8 +16,16 @@ using MediaList = std::shared_ptr<const QList<MediaItem>>;
 struct Catalogue {
     MediaList items = std::make_shared<const QList<MediaItem>>();
     QString guideUrl; // "" = no guide
-    // Further guide addresses the playlist lists after the first, in its order.
+    // Further guide addresses the playlist lists after the first, in its order: at most
+    // maxGuideAddresses in all with the first.
     QStringList moreGuideUrls;
+    // How many addresses the playlist listed past those.
+    qsizetype guideUrlsLeftOut = 0;
+
+    // Entries a catalogue holds at most.
+    static constexpr qsizetype maxItems = 2'000'000;
+    // Guides a playlist may list; the rest are left out.
+    static constexpr qsizetype maxGuideAddresses = 8;
 };
 
 } // namespace jel

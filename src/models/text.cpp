@@ -106,4 +106,11 @@ std::optional<double> readDecimal(QByteArrayView text) noexcept {
     return value;
 }
 
+QString groupedNumber(qsizetype number) {
+    QString digits = QString::number(number);
+    for (qsizetype at = digits.size() - 3; at > 0; at -= 3)
+        digits.insert(at, u' ');
+    return digits;
+}
+
 } // namespace jel

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArrayView>
+#include <QString>
 #include <cstring>
 #include <optional>
 
@@ -70,5 +71,8 @@ namespace jel {
 // `text` read as a decimal number, such as "7.5", "-2", "1e3" or ".5", with optional white space
 // around it and an optional sign; none when it is not one.
 [[nodiscard]] std::optional<double> readDecimal(QByteArrayView text) noexcept;
+
+// A count as the product writes it: digits in groups of three, separated by spaces ("9 943").
+[[nodiscard]] QString groupedNumber(qsizetype number);
 
 } // namespace jel

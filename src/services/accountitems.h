@@ -36,6 +36,7 @@ public:
 
     // Adds the entry when it is an object with a usable id and extension.
     void add(const JsonValue &entry);
+    [[nodiscard]] qsizetype size() const { return m_items.size(); }
     [[nodiscard]] QList<MediaItem> take() { return std::move(m_items); }
 
 private:

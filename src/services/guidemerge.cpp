@@ -1,5 +1,7 @@
 #include "guidemerge.h"
 
+#include "providermessages.h"
+
 #include <QSet>
 #include <algorithm>
 
@@ -11,10 +13,12 @@ void GuideMerge::add(const XmltvGuide &guide, qsizetype index) {
         const auto source = m_sources.constFind(programme.channel);
         if (source != m_sources.cend() && *source < index) continue;
         if (source != m_sources.cend() && *source > index && !taken.contains(programme.channel))
-            m_guide.remove(programme.channel); // a later guide had it first
+            m_count -= m_guide.take(programme.channel).size(); // a later guide had it first
+        if (m_count >= m_limit) throw tooManyProgrammes(m_limit);
         m_sources.insert(programme.channel, index);
         taken.insert(programme.channel);
         m_guide[programme.channel].append(programme);
+        ++m_count;
     }
     for (const QString &channel : std::as_const(taken)) {
         QList<Programme> &list = m_guide[channel];
@@ -35,6 +39,7 @@ void GuideMerge::clear() {
     m_guide.clear();
     m_sources.clear();
     m_names.clear();
+    m_count = 0;
 }
 
 QString GuideMerge::channelNamed(const QString &name) const {
@@ -42,11 +47,27 @@ QString GuideMerge::channelNamed(const QString &name) const {
     return key.isEmpty() ? QString() : m_names.value(key);
 }
 
-qsizetype GuideMerge::programmeCount() const {
-    qsizetype count = 0;
-    for (const QList<Programme> &list : m_guide)
-        count += list.size();
-    return count;
+const QList<Programme> *GuideMerge::programmesOf(const MediaItem &item) const {
+    auto found = m_guide.constFind(item.epgId());
+    if (found == m_guide.cend() || found->isEmpty()) {
+        for (const QString &name : {item.guideName(), item.name()}) {
+            const QString channel = channelNamed(name);
+            if (channel.isEmpty()) continue;
+            found = m_guide.constFind(channel);
+            break;
+        }
+    }
+    return found == m_guide.cend() || found->isEmpty() ? nullptr : &*found;
+}
+
+GuideMerge::Coverage GuideMerge::coverage(const QList<MediaItem> &items) const {
+    Coverage coverage;
+    for (const MediaItem &item : items) {
+        if (item.kind() != ContentKind::live) continue;
+        ++coverage.channels;
+        if (programmesOf(item)) ++coverage.covered;
+    }
+    return coverage;
 }
 
 } // namespace jel

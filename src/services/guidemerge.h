@@ -1,5 +1,6 @@
 #pragma once
 
+#include "models/mediaitem.h"
 #include "xmltvparser.h"
 
 #include <QHash>
@@ -11,23 +12,45 @@ namespace jel {
 // The one guide made of all the guides a playlist lists, added as they arrive in any order.
 // Each channel takes its programmes from the first guide in the playlist's order that has it,
 // so guides that overlap never mix their schedules. Display names find a channel when exactly
-// one guide channel has the name.
+// one guide channel has the name. A guide can be large: the player merges on a worker, into a
+// copy of the guide it shows, which copies cheaply.
 class GuideMerge {
 public:
-    // Adds the guide at `index` of the playlist's list.
+    // Programmes the merged guide holds at most, over all its guides.
+    static constexpr qsizetype maxProgrammes = 5'000'000;
+
+    explicit GuideMerge(qsizetype programmeLimit = maxProgrammes)
+        : m_limit(programmeLimit) {}
+
+    // Adds the guide at `index` of the playlist's list. Throws ProviderException, leaving this
+    // guide partly merged, when the programmes would pass the limit: merge into a copy.
     void add(const XmltvGuide &guide, qsizetype index);
     void clear();
 
     [[nodiscard]] const QHash<QString, QList<Programme>> &programmes() const { return m_guide; }
     // The guide channel that alone has `name` (without case and surrounding blanks), or "".
     [[nodiscard]] QString channelNamed(const QString &name) const;
-    [[nodiscard]] qsizetype programmeCount() const;
+    [[nodiscard]] qsizetype programmeCount() const { return m_count; }
+
+    // The programmes of the item's guide channel, or nullptr when the guide has none. A channel
+    // whose guide id finds no programmes is found by the guide's display names: its guide name
+    // (tvg-name), then its name, when exactly one guide channel has it.
+    [[nodiscard]] const QList<Programme> *programmesOf(const MediaItem &item) const;
+
+    // How many of the live channels of `items` have programmes here.
+    struct Coverage {
+        qsizetype covered = 0;
+        qsizetype channels = 0;
+    };
+    [[nodiscard]] Coverage coverage(const QList<MediaItem> &items) const;
 
 private:
     QHash<QString, QList<Programme>> m_guide;
     QHash<QString, qsizetype> m_sources;
     // The channel each display name names, by the name without case; "" when several share it.
     QHash<QString, QString> m_names;
+    qsizetype m_count = 0;
+    qsizetype m_limit;
 };
 
 } // namespace jel

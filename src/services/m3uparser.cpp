@@ -6,9 +6,11 @@
 #include "models/httpaddress.h"
 #include "models/largepages.h"
 #include "models/text.h"
+#include "providermessages.h"
 #include "seenids.h"
 
 #include <algorithm>
+#include <atomic>
 #include <memory>
 #include <string>
 #include <system_error>
@@ -64,13 +66,34 @@ struct Pending {
     bool refererFirst = false; // header insertion order
 };
 
+// The entries the readers of one playlist have taken so far, told in batches, so that a
+// playlist of millions of tiny entries stops early whichever pieces hold them. Pieces may
+// repeat each other's entries, which only the merge drops: together they may take twice the
+// limit before they stop, and the merge counts exactly.
+class EntryCount {
+public:
+    explicit EntryCount(qsizetype limit)
+        : m_limit(limit) {}
+    [[nodiscard]] qsizetype limit() const { return m_limit; }
+    void add(qsizetype entries) {
+        if (m_taken.fetch_add(entries, std::memory_order_relaxed) + entries > 2 * m_limit)
+            throw tooManyPlaylistEntries(m_limit);
+    }
+
+private:
+    std::atomic<qsizetype> m_taken{0};
+    const qsizetype m_limit;
+};
+
 class M3uReader {
 public:
     // `expectedEntries` sizes the entry list and the duplicate set.
-    M3uReader(QByteArrayView text, qsizetype expectedEntries, const HmacKey &idKey)
+    M3uReader(QByteArrayView text, qsizetype expectedEntries, const HmacKey &idKey,
+              EntryCount &count)
         : m_text(text)
         , m_seen(m_items, expectedEntries)
-        , m_sha(idKey) {
+        , m_sha(idKey)
+        , m_count(count) {
         m_items.reserve(expectedEntries);
         adviseLargePages(m_items.data(), size_t(m_items.capacity()) * sizeof(MediaItem));
     }
@@ -83,6 +106,7 @@ public:
             pos = afterLineEnd(m_text, end);
             if (!line.isEmpty()) readLine(line);
         }
+        m_count.add(std::exchange(m_uncounted, 0));
     }
 
     // Appends what `later` read from the text that follows this reader's: its entries that are
@@ -108,6 +132,7 @@ public:
             fields.name = name;
             m_items.emplaceBack(fields, &m_arena);
         }
+        if (m_items.size() > m_count.limit()) throw tooManyPlaylistEntries(m_count.limit());
     }
 
     Catalogue finish() {
@@ -116,9 +141,14 @@ public:
         const qsizetype comma = m_guide.indexOf(',');
         catalogue.guideUrl = QString::fromUtf8(trimmed(comma < 0 ? m_guide : m_guide.first(comma)));
         if (comma >= 0)
-            for (const QByteArray &address : m_guide.sliced(comma + 1).toByteArray().split(','))
-                if (const QByteArrayView kept = trimmed(address); !kept.isEmpty())
+            for (const QByteArray &address : m_guide.sliced(comma + 1).toByteArray().split(',')) {
+                const QByteArrayView kept = trimmed(address);
+                if (kept.isEmpty()) continue;
+                if (catalogue.moreGuideUrls.size() + 1 < Catalogue::maxGuideAddresses)
                     catalogue.moreGuideUrls.append(QString::fromUtf8(kept));
+                else
+                    ++catalogue.guideUrlsLeftOut;
+            }
         if (m_items.capacity() > m_items.size() + m_items.size() / 4 + 1024) m_items.squeeze();
         catalogue.items = std::make_shared<const QList<MediaItem>>(std::move(m_items));
         return catalogue;
@@ -225,7 +255,11 @@ private:
         fields.guideName = pending.tvgName.value_or(QByteArrayView());
         if (pending.userAgent || pending.referer) fields.headers = sharedHeaders(pending);
         m_items.emplaceBack(fields, &m_arena);
+        if (m_items.size() > m_count.limit()) throw tooManyPlaylistEntries(m_count.limit());
+        if (++m_uncounted == countedEvery) m_count.add(std::exchange(m_uncounted, 0));
     }
+
+    static constexpr qsizetype countedEvery = 4096;
 
     // The name of an entry without title: its number among the accepted entries.
     QByteArray numberedName() const { return "Channel " + QByteArray::number(m_items.size() + 1); }
@@ -276,29 +310,33 @@ private:
     QByteArrayView m_lastGroupText;
     QString m_lastGroup;
     QList<HttpHeaders> m_headerSets;
+    EntryCount &m_count;
+    qsizetype m_uncounted = 0; // entries not yet told to m_count
 };
 
 } // namespace
 
-Catalogue parseM3u(QByteArrayView text, const HmacKey &idKey) {
+Catalogue parseM3u(QByteArrayView text, const HmacKey &idKey, qsizetype maxItems) {
     // Large playlists are read on several cores; below a few megabytes a thread costs more
     // than it saves.
     constexpr qsizetype bytesPerPart = qsizetype(4) << 20;
     const auto cores = qsizetype(std::max(1u, std::thread::hardware_concurrency()));
     return parseM3uInParts(
         text, std::clamp<qsizetype>(text.size() / bytesPerPart, 1, std::min<qsizetype>(cores, 4)),
-        idKey);
+        idKey, maxItems);
 }
 
-Catalogue parseM3uInParts(QByteArrayView text, qsizetype parts, const HmacKey &idKey) {
+Catalogue parseM3uInParts(QByteArrayView text, qsizetype parts, const HmacKey &idKey,
+                          qsizetype maxItems) {
     const std::vector<QByteArrayView> pieces = splitAtStreamLines(text, parts);
     // Entries of real playlists take 150 to 300 bytes: reserve for a typical size, so most
     // lists never move, and grow when entries are shorter.
     const auto expected = [](QByteArrayView piece) { return piece.size() / 192 + 16; };
-    M3uReader first(pieces.front(), expected(text), idKey);
+    EntryCount count(maxItems);
+    M3uReader first(pieces.front(), expected(text), idKey, count);
     std::vector<std::unique_ptr<M3uReader>> later;
     for (size_t i = 1; i < pieces.size(); ++i)
-        later.push_back(std::make_unique<M3uReader>(pieces[i], expected(pieces[i]), idKey));
+        later.push_back(std::make_unique<M3uReader>(pieces[i], expected(pieces[i]), idKey, count));
 
     std::vector<std::exception_ptr> failures(pieces.size());
     const auto read = [&](M3uReader &reader, size_t piece) {

@@ -13,11 +13,14 @@ namespace jel {
 // HLS manifests and playlists without channels with a FormatError. Pure; any thread.
 // An entry's id is the SHA-256 of its stream line, or with `idKey` the HMAC-SHA256 under it:
 // stream lines often hold the account's password, which a plain digest gives away to a guess.
-[[nodiscard]] Catalogue parseM3u(QByteArrayView text, const HmacKey &idKey = {});
+// More than `maxItems` entries fail with a ProviderException as soon as they are read.
+[[nodiscard]] Catalogue parseM3u(QByteArrayView text, const HmacKey &idKey = {},
+                                 qsizetype maxItems = Catalogue::maxItems);
 // The same, with the text read in up to `parts` pieces on as many threads. parseM3u picks the
 // number from the text's size and the cores; the result never depends on it.
 [[nodiscard]] Catalogue parseM3uInParts(QByteArrayView text, qsizetype parts,
-                                        const HmacKey &idKey = {});
+                                        const HmacKey &idKey = {},
+                                        qsizetype maxItems = Catalogue::maxItems);
 
 // The attributes of one directive line: key=value pairs with double-quoted, single-quoted or
 // bare values; keys lower-cased; a repeated key keeps its last value.

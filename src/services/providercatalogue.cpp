@@ -29,10 +29,10 @@ void checkAccount(const JsonValue &answer) {
         throw failure("This provider account is not active.");
 }
 
-// Reads one kind's answers into `items`. On a worker.
+// Reads one kind's answers into `items`, which may hold `maxItems` at most. On a worker.
 QList<MediaItem> readKind(const AccountKind &kind, const PlaylistSource &source,
                           const JsonDocument &categories, QByteArray streams,
-                          QList<MediaItem> items) {
+                          QList<MediaItem> items, qsizetype maxItems) {
     const auto invalid = [] { return failure("The provider returned an invalid catalogue."); };
     try {
         if (!categories.root().isArray()) {
@@ -45,8 +45,11 @@ QList<MediaItem> readKind(const AccountKind &kind, const PlaylistSource &source,
         items.reserve(items.size() + streams.size() / 128);
         adviseLargePages(items.data(), size_t(items.capacity()) * sizeof(MediaItem));
         AccountItems reader(source, kind, categories.root(), std::move(items));
-        const bool isArray = JsonDocument::forEachElement(
-            std::move(streams), [&](const JsonValue &element) { reader.add(element); });
+        const bool isArray =
+            JsonDocument::forEachElement(std::move(streams), [&](const JsonValue &element) {
+                reader.add(element);
+                if (reader.size() > maxItems) throw tooManyAccountEntries(maxItems);
+            });
         if (!isArray) throw invalid();
         return reader.take();
     } catch (const FormatError &) {
@@ -67,9 +70,12 @@ QCoro::Task<Catalogue> ProviderService::load(PlaylistSource source) {
     if (source.kind != SourceKind::m3u) co_return co_await _loadAccount(std::move(source), stop);
 
     const QUrl address = networkUri(source.url);
-    const HmacKey key = idKey; // read before the first wait, as the service may go meanwhile
+    // Read before the first wait, as the service may go meanwhile.
+    const HmacKey key = idKey;
+    const qsizetype maxItems = maxCatalogueItems;
     QByteArray text = co_await _get(address, false, false, stop);
-    auto parsing = onWorker([text = std::move(text), key] { return parseM3u(text, key); });
+    auto parsing =
+        onWorker([text = std::move(text), key, maxItems] { return parseM3u(text, key, maxItems); });
     auto parsed = co_await parsing;
     if (stop->stopped) throw LoadCancelled(); // stopped while it was read
     Catalogue catalogue = parsed.take();
@@ -80,6 +86,7 @@ QCoro::Task<Catalogue> ProviderService::load(PlaylistSource source) {
 QCoro::Task<Catalogue> ProviderService::_loadAccount(PlaylistSource source,
                                                      std::shared_ptr<LoadStop> stop) const {
     (void)networkUri(source.url);
+    const qsizetype maxItems = maxCatalogueItems; // read before the first wait
     const JsonDocument account = co_await _json(source, {}, {}, {}, stop);
     checkAccount(account.root());
 
@@ -104,8 +111,9 @@ QCoro::Task<Catalogue> ProviderService::_loadAccount(PlaylistSource source,
         if (error) std::rethrow_exception(error);
 
         auto reading = onWorker([&kind, source, categories, streams = std::move(streams),
-                                 items = std::move(items)]() mutable {
-            return readKind(kind, source, categories, std::move(streams), std::move(items));
+                                 items = std::move(items), maxItems]() mutable {
+            return readKind(kind, source, categories, std::move(streams), std::move(items),
+                            maxItems);
         });
         auto read = co_await reading;
         if (stop->stopped) throw LoadCancelled();

@@ -6,10 +6,13 @@
 #include "models/stableid.h"
 #include "models/text.h"
 #include "providerservice.h"
+#include "worker.h"
 
 #include <QCoroFuture>
 #include <QRegularExpression>
 #include <algorithm>
+#include <utility>
+#include <vector>
 
 namespace jel {
 
@@ -44,6 +47,102 @@ JsonValue either(const JsonValue &value, const JsonValue &fallback) {
 
 qint64 integerOr0(const QByteArrayView text) {
     return readInteger(text).value_or(0);
+}
+
+// The fields of an episode the list reads, found in one pass over its members (the last of a
+// repeated one wins, as everywhere).
+struct EpisodeFields {
+    JsonValue id, extension, number, title;
+};
+
+EpisodeFields episodeFields(const JsonValue &episode) {
+    EpisodeFields fields;
+    for (const auto &[key, value] : episode.children()) {
+        if (key == "id")
+            fields.id = value;
+        else if (key == "container_extension")
+            fields.extension = value;
+        else if (key == "episode_num")
+            fields.number = value;
+        else if (key == "title")
+            fields.title = value;
+    }
+    return fields;
+}
+
+// The playable episodes of a get_series_info answer: seasons by number, episodes by number in
+// each, the rest in the answer's order. Keys are read once, before sorting. Any thread.
+QList<MediaItem> episodeList(const JsonValue &answer, const PlaylistSource &source,
+                             const MediaItem &series) {
+    const JsonValue seasons = answer["episodes"];
+    if (!seasons.isObject())
+        throw ProviderException(QStringLiteral("No episodes were returned for this series."));
+
+    struct Season {
+        qint64 number;
+        JsonValue::Member member;
+    };
+    std::vector<Season> seasonList;
+    for (const JsonValue::Member &season : seasons.children())
+        seasonList.push_back(
+            {integerOr0(QByteArrayView(season.key.data(), qsizetype(season.key.size()))), season});
+    std::stable_sort(seasonList.begin(), seasonList.end(),
+                     [](const Season &a, const Season &b) { return a.number < b.number; });
+
+    const QByteArray idPrefix =
+        (source.url + u'/' + source.username + QStringLiteral("/episode/")).toUtf8();
+    const QString seriesName = series.name();
+    const QByteArray logo = series.logo().toUtf8();
+    const QString group = series.group();
+    Sha256 sha;
+    QList<MediaItem> episodes;
+    struct Episode {
+        qint64 number;
+        EpisodeFields fields;
+    };
+    std::vector<Episode> inSeason;
+    for (const Season &entry : seasonList) {
+        const auto &[key, list] = entry.member;
+        if (!list.isArray()) continue;
+        inSeason.clear();
+        for (const JsonValue::Member &element : list.children()) {
+            if (!element.value.isObject()) continue;
+            EpisodeFields fields = episodeFields(element.value);
+            inSeason.push_back({integerOr0(fields.number.scalarUtf8()), fields});
+        }
+        std::stable_sort(inSeason.begin(), inSeason.end(),
+                         [](const Episode &a, const Episode &b) { return a.number < b.number; });
+        const QString season = QString::fromUtf8(key.data(), qsizetype(key.size()));
+        for (const Episode &episode : inSeason) {
+            const EpisodeFields &found = episode.fields;
+            const QByteArray id = found.id.isAbsent() ? QByteArray() : found.id.textUtf8();
+            if (!isAsciiDigits(id)) continue;
+            const QByteArray extension =
+                found.extension.isAbsent() ? QByteArray("mp4") : found.extension.textUtf8();
+            if (!isAsciiAlphanumeric(extension)) continue;
+
+            const QString name = u'S' + season + QStringLiteral(" · E") +
+                                 (found.number.isAbsent() ? QString() : found.number.text()) +
+                                 QStringLiteral(" — ") +
+                                 (found.title.isAbsent() ? seriesName : found.title.text());
+            const QByteArray url =
+                ProviderService::_stream(source, u"series", QString::fromLatin1(id),
+                                         QString::fromLatin1(extension))
+                    .toUtf8();
+            const QByteArray nameUtf8 = name.toUtf8();
+            MediaItem::Fields fields;
+            fields.id = sha.digest(idPrefix + id);
+            fields.name = nameUtf8;
+            fields.url = url;
+            fields.kind = ContentKind::series;
+            fields.group = group;
+            fields.logo = logo;
+            episodes.append(MediaItem(fields));
+        }
+    }
+    if (episodes.isEmpty())
+        throw ProviderException(QStringLiteral("No playable episodes were returned."));
+    return episodes;
 }
 
 // A form-encoded query read into names and values; a repeated name keeps its last value.
@@ -155,69 +254,17 @@ MovieDetails MovieDetails::fromProvider(const JsonValue &answer, const MediaItem
 
 QCoro::Task<QList<MediaItem>> ProviderService::episodes(PlaylistSource source,
                                                         MediaItem series) const {
-    const JsonDocument answer =
+    JsonDocument answer =
         co_await _json(source, QStringLiteral("get_series_info"), series.seriesId());
-    const JsonValue seasons = answer.root()["episodes"];
-    if (!seasons.isObject())
-        throw ProviderException(QStringLiteral("No episodes were returned for this series."));
-
-    QList<JsonValue::Member> seasonList;
-    for (const JsonValue::Member &season : seasons.children())
-        seasonList.append(season);
-    std::stable_sort(seasonList.begin(), seasonList.end(), [](const auto &a, const auto &b) {
-        return integerOr0(QByteArrayView(a.key.data(), qsizetype(a.key.size()))) <
-               integerOr0(QByteArrayView(b.key.data(), qsizetype(b.key.size())));
+    // An answer may list millions of episodes: they are made and sorted on a worker, which
+    // also lets go of the answer.
+    auto building = onWorker([answer = std::move(answer), source = std::move(source),
+                              series = std::move(series)]() mutable {
+        const JsonDocument read = std::exchange(answer, JsonDocument());
+        return episodeList(read.root(), source, series);
     });
-
-    const QByteArray idPrefix =
-        (source.url + u'/' + source.username + QStringLiteral("/episode/")).toUtf8();
-    const QString seriesName = series.name();
-    const QByteArray logo = series.logo().toUtf8();
-    Sha256 sha;
-    QList<MediaItem> episodes;
-    for (const auto &[key, list] : std::as_const(seasonList)) {
-        if (!list.isArray()) continue;
-        QList<JsonValue> inSeason;
-        for (const JsonValue::Member &element : list.children()) {
-            if (element.value.isObject()) inSeason.append(element.value);
-        }
-        std::stable_sort(inSeason.begin(), inSeason.end(), [](const auto &a, const auto &b) {
-            return integerOr0(a["episode_num"].textUtf8()) <
-                   integerOr0(b["episode_num"].textUtf8());
-        });
-        const QString season = QString::fromUtf8(key.data(), qsizetype(key.size()));
-        for (const JsonValue &episode : std::as_const(inSeason)) {
-            const QByteArray id =
-                episode["id"].isAbsent() ? QByteArray() : episode["id"].textUtf8();
-            if (!isAsciiDigits(id)) continue;
-            const JsonValue extensionValue = episode["container_extension"];
-            const QByteArray extension =
-                extensionValue.isAbsent() ? QByteArray("mp4") : extensionValue.textUtf8();
-            if (!isAsciiAlphanumeric(extension)) continue;
-
-            const JsonValue number = episode["episode_num"];
-            const JsonValue title = episode["title"];
-            const QString name = u'S' + season + QStringLiteral(" · E") +
-                                 (number.isAbsent() ? QString() : number.text()) +
-                                 QStringLiteral(" — ") +
-                                 (title.isAbsent() ? seriesName : title.text());
-            const QByteArray url =
-                _stream(source, u"series", QString::fromLatin1(id), QString::fromLatin1(extension))
-                    .toUtf8();
-            const QByteArray nameUtf8 = name.toUtf8();
-            MediaItem::Fields fields;
-            fields.id = sha.digest(idPrefix + id);
-            fields.name = nameUtf8;
-            fields.url = url;
-            fields.kind = ContentKind::series;
-            fields.group = series.group();
-            fields.logo = logo;
-            episodes.append(MediaItem(fields));
-        }
-    }
-    if (episodes.isEmpty())
-        throw ProviderException(QStringLiteral("No playable episodes were returned."));
-    co_return episodes;
+    auto built = co_await building;
+    co_return built.take();
 }
 
 QCoro::Task<MovieDetails> ProviderService::movieDetails(PlaylistSource source, MediaItem item) {

@@ -12,6 +12,7 @@
 
 #include <QCoroFuture>
 #include <QCoroSignal>
+#include <QCoroTimer>
 #include <QHostInfo>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
@@ -176,18 +177,25 @@ QCoro::Task<QByteArray> ProviderService::_get(QUrl address, bool guide, bool met
     std::optional<GzipInflater> inflater;
     bool sniffing = guide && !metadata;
     QByteArray head; // the first bytes of a guide, until they tell whether it is compressed
-    const auto readPieces = [&] {
+    // A slice at a time, so that what piled up while the interface was busy never holds it up
+    // in one go: what is left is read from the event loop.
+    constexpr qint64 slice = qint64(256) << 10;
+    std::function<void()> readPieces;
+    const auto readSlice = [&] {
         if (refusal != Refusal::none || !reply->isOpen()) return;
+        if (reply->bytesAvailable() > slice)
+            QMetaObject::invokeMethod(
+                reply, [&] { readPieces(); }, Qt::QueuedConnection);
         if (!sniffing && !inflater) {
             // Straight into the body: no copy of each piece of its own.
-            const qint64 available = reply->bytesAvailable();
+            const qint64 available = std::min(reply->bytesAvailable(), slice);
             if (body.size() + available > kind.limit) return refuse(Refusal::tooLarge);
             const qsizetype end = body.size();
             body.resize(end + available);
             body.resize(end + std::max<qint64>(reply->read(body.data() + end, available), 0));
             return;
         }
-        QByteArray piece = reply->readAll();
+        QByteArray piece = reply->read(slice);
         if (sniffing) {
             head += piece;
             if (head.size() < 2) return;
@@ -208,12 +216,16 @@ QCoro::Task<QByteArray> ProviderService::_get(QUrl address, bool guide, bool met
         if (body.size() + piece.size() > kind.limit) return refuse(Refusal::tooLarge);
         body.append(piece);
     };
+    readPieces = readSlice;
     QObject::connect(reply, &QNetworkReply::readyRead, reply, readPieces);
 
     overall.start(kind.timeout);
     // Resumed through a queued connection, so this frame never ends inside a reply signal.
     co_await qCoro(reply, &QNetworkReply::finished);
-    readPieces();
+    while (refusal == Refusal::none && reply->isOpen() && reply->bytesAvailable() > 0) {
+        readSlice();
+        if (reply->bytesAvailable() > 0) co_await QCoro::sleepFor(std::chrono::milliseconds(0));
+    }
 
     const QVariant status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
     if (refusal == Refusal::none && status.isValid()) refusal = statusRefusal(status.toInt());
@@ -226,7 +238,11 @@ QCoro::Task<QByteArray> ProviderService::_get(QUrl address, bool guide, bool met
     if (reply->error() != QNetworkReply::NoError) // no connection, or it broke off
         throw failure(Refusal::none, kind);
     if (sniffing) body = std::move(head); // fewer than two bytes
-    co_return decodeText(std::move(body));
+    auto decoding = onWorker([body = std::move(body)]() mutable {
+        return decodeText(std::exchange(body, QByteArray()));
+    });
+    auto decoded = co_await decoding;
+    co_return decoded.take();
 }
 
 QCoro::Task<QList<Programme>> ProviderService::guide(QString address) const {

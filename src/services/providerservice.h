@@ -1,5 +1,6 @@
 #pragma once
 
+#include "guidemerge.h"
 #include "jsondocument.h"
 #include "models/catalogue.h"
 #include "models/errors.h"
@@ -50,6 +51,10 @@ struct LoadStop {
 class ProviderService {
 public:
     qint64 maxPlaylistBytes = qint64(256) << 20;
+    // Entries a catalogue may hold, beside the byte limit: short entries make many per byte.
+    qsizetype maxCatalogueItems = Catalogue::maxItems;
+    // Programmes all the guides of a playlist may hold together.
+    qsizetype maxGuideProgrammes = GuideMerge::maxProgrammes;
     // The profile's secret that keys the ids of M3U entries; with none they are plain digests.
     HmacKey idKey;
     qint64 maxGuideBytes = qint64(64) << 20;

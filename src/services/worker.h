@@ -1,8 +1,10 @@
 #pragma once
 
 #include <QFuture>
+#include <QThreadPool>
 #include <QtConcurrent/QtConcurrentRun>
 #include <exception>
+#include <memory>
 #include <type_traits>
 #include <utility>
 
@@ -35,6 +37,14 @@ QFuture<WorkerOutcome<std::invoke_result_t<Work>>> onWorker(Work work) {
         }
         return outcome;
     });
+}
+
+// Lets go of `value` on a background worker, so that freeing a large structure never holds up
+// the interface thread. When others still hold it, the last of them frees it.
+template <typename T>
+void releaseOnWorker(std::shared_ptr<T> value) {
+    if (!value) return;
+    QThreadPool::globalInstance()->start([value = std::move(value)]() mutable { value.reset(); });
 }
 
 } // namespace jel

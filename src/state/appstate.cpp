@@ -2,6 +2,7 @@
 
 #include "models/errors.h"
 #include "platform/supportfolder.h"
+#include "services/worker.h"
 #include "storekeys.h"
 #include "stores/keychainsecretstore.h"
 #include "stores/settingspreferencestore.h"
@@ -259,9 +260,10 @@ QCoro::Task<> AppState::removeActiveSource() {
         if (!self) co_return;
         m_sources = remaining;
         m_activeIndex = 0;
-        m_items = std::make_shared<const QList<MediaItem>>();
-        m_guide.clear();
+        releaseOnWorker(std::exchange(m_items, std::make_shared<const QList<MediaItem>>()));
+        _showGuide(std::make_shared<const GuideMerge>());
         m_guideCoverage.reset();
+        m_guideNotes.clear();
         m_guidePending = false;
         ++m_generation;
         QCoro::Task<> storing = m_preferences->write(storekeys::activeIndex, 0);
@@ -327,19 +329,29 @@ QCoro::Task<> AppState::setTvMode(bool value) {
 
 void AppState::_apply(const Catalogue &catalogue) {
     const quint64 generation = ++m_generation;
-    m_items = catalogue.items;
-    m_guide.clear();
+    releaseOnWorker(std::exchange(m_items, catalogue.items));
+    _showGuide(std::make_shared<const GuideMerge>(m_provider.maxGuideProgrammes));
     m_guideNotice.reset();
     m_guideCoverage.reset();
+    m_guideNotes.clear();
     m_guidePending = !catalogue.guideUrl.isEmpty();
     notify(catalogueChange | guideChange);
     if (const auto active = source()) _carryOverIds(m_items, active->kind == SourceKind::m3u);
-    if (m_guidePending)
-        _loadGuide(QStringList{catalogue.guideUrl} + catalogue.moreGuideUrls, generation);
+    if (!m_guidePending) return;
+    QStringList notes;
+    if (catalogue.guideUrlsLeftOut > 0)
+        notes.append(QStringLiteral("Only the first %1 guide addresses are used.")
+                         .arg(Catalogue::maxGuideAddresses));
+    _loadGuide(QStringList{catalogue.guideUrl} + catalogue.moreGuideUrls, std::move(notes),
+               generation);
+}
+
+void AppState::_showGuide(std::shared_ptr<const GuideMerge> guide) {
+    releaseOnWorker(std::exchange(m_guide, std::move(guide)));
 }
 
 // Fills the guide of the catalogue applied as `generation`, unless a newer one replaced it.
-QCoro::Task<> AppState::_loadGuide(QStringList addresses, quint64 generation) {
+QCoro::Task<> AppState::_loadGuide(QStringList addresses, QStringList notes, quint64 generation) {
     QPointer<AppState> self(this);
     ++m_guideLoads;
     const auto ended = qScopeGuard([self] {
@@ -349,17 +361,27 @@ QCoro::Task<> AppState::_loadGuide(QStringList addresses, quint64 generation) {
     constexpr qsizetype together = 4;
     auto run = std::make_shared<GuideRun>();
     run->addresses = std::move(addresses);
+    run->notes = std::move(notes);
+    run->merged = m_guide;
     std::vector<QCoro::Task<>> workers;
     for (qsizetype i = 0; i < std::min(together, run->addresses.size()); ++i)
         workers.push_back(_loadGuides(run, generation));
     for (QCoro::Task<> &worker : workers)
         co_await std::move(worker);
     if (!self || m_generation != generation) co_return;
-    if (run->loaded == 0)
+    if (run->loaded == 0) {
         m_guideNotice =
             QStringLiteral("Programme guide unavailable. Your channels can still play.");
-    else
-        m_guideCoverage = _coverage();
+    } else {
+        // Counted on a worker: both lists are large and never change.
+        auto counting =
+            onWorker([items = m_items, guide = run->merged] { return guide->coverage(*items); });
+        auto counted = co_await counting;
+        if (!self || m_generation != generation) co_return;
+        if (m_guide != run->merged) _showGuide(run->merged);
+        m_guideCoverage = counted.take();
+    }
+    m_guideNotes = run->notes;
     m_guidePending = false;
     notify(guideChange);
 }
@@ -368,18 +390,47 @@ QCoro::Task<> AppState::_loadGuides(std::shared_ptr<GuideRun> run, quint64 gener
     QPointer<AppState> self(this);
     while (run->next < run->addresses.size()) {
         const qsizetype index = run->next++;
+        XmltvGuide loaded;
         try {
             QCoro::Task<XmltvGuide> loading = m_provider.guideWithNames(run->addresses.at(index));
-            const XmltvGuide loaded = co_await std::move(loading);
-            if (!self || m_generation != generation) co_return;
-            ++run->loaded;
-            m_guide.add(loaded, index);
-            // The last notification ends the load.
-            if (run->addresses.size() > 1) notify(guideChange);
+            loaded = co_await std::move(loading);
         } catch (...) {
             if (!self || m_generation != generation) co_return;
+            continue;
+        }
+        if (!self || m_generation != generation) co_return;
+        try {
+            QCoro::Task<> merging =
+                run->merges.run<void>([run, loaded = std::move(loaded), index]() mutable {
+                    return _mergeInto(run, std::move(loaded), index);
+                });
+            co_await std::move(merging);
+        } catch (const UserFacingError &error) {
+            if (!self || m_generation != generation) co_return;
+            run->notes.append(error.message());
+            continue;
+        }
+        if (!self || m_generation != generation) co_return;
+        ++run->loaded;
+        // Each guide shows as it arrives; a single one shows when the load ends.
+        if (run->addresses.size() > 1) {
+            _showGuide(run->merged);
+            notify(guideChange);
         }
     }
+}
+
+QCoro::Task<> AppState::_mergeInto(std::shared_ptr<GuideRun> run, XmltvGuide guide,
+                                   qsizetype index) {
+    // Into a copy, which shares all it does not change with the guide shown meanwhile.
+    auto merging = onWorker([merged = run->merged, guide = std::move(guide), index]() mutable {
+        auto next = std::make_shared<GuideMerge>(*merged);
+        merged.reset();
+        next->add(std::exchange(guide, XmltvGuide()), index);
+        return std::shared_ptr<const GuideMerge>(std::move(next));
+    });
+    auto outcome = co_await merging;
+    run->merged = outcome.take();
 }
 
 QString AppState::message(const std::exception_ptr &failure) {

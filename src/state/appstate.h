@@ -73,7 +73,7 @@ public:
     [[nodiscard]] const QHash<QString, WatchProgress> &progress() const { return m_progress; }
     [[nodiscard]] const QStringList &progressOrder() const { return m_progressOrder; }
     [[nodiscard]] const QHash<QString, QList<Programme>> &guide() const {
-        return m_guide.programmes();
+        return m_guide->programmes();
     }
     [[nodiscard]] int activeIndex() const { return m_activeIndex; }
     [[nodiscard]] bool starting() const { return m_starting; }
@@ -123,13 +123,13 @@ public:
     [[nodiscard]] QList<Programme> nowNext(const MediaItem &item) const;
     // How many of the catalogue's live channels the guide has programmes for, once the guide
     // has loaded; nothing while it loads or when no guide loaded.
-    struct GuideCoverage {
-        qsizetype covered = 0;
-        qsizetype channels = 0;
-    };
+    using GuideCoverage = GuideMerge::Coverage;
     [[nodiscard]] const std::optional<GuideCoverage> &guideCoverage() const {
         return m_guideCoverage;
     }
+    // What the loaded guide left out, in sentences: addresses past the first eight, guides
+    // that would pass the programme limit. Empty while it loads.
+    [[nodiscard]] const QStringList &guideNotes() const { return m_guideNotes; }
 
     // The one sentence the user sees for a failure.
     [[nodiscard]] static QString message(const std::exception_ptr &failure);
@@ -182,12 +182,19 @@ private:
         QStringList addresses;
         qsizetype next = 0;
         int loaded = 0;
+        QStringList notes;
+        // The guide made of those merged so far; the merges run one at a time.
+        std::shared_ptr<const GuideMerge> merged;
+        SerialQueue merges;
     };
-    QCoro::Task<> _loadGuide(QStringList addresses, quint64 generation);
+    QCoro::Task<> _loadGuide(QStringList addresses, QStringList notes, quint64 generation);
     QCoro::Task<> _loadGuides(std::shared_ptr<GuideRun> run, quint64 generation);
-    // The programmes of the item's guide channel, or nullptr when the guide has none.
-    [[nodiscard]] const QList<Programme> *_programmesOf(const MediaItem &item) const;
-    [[nodiscard]] GuideCoverage _coverage() const;
+    // Merges a guide that arrived into a copy of the run's guide, on a worker. Fails with
+    // ProviderException when the guides together would pass the programme limit.
+    static QCoro::Task<> _mergeInto(std::shared_ptr<GuideRun> run, XmltvGuide guide,
+                                    qsizetype index);
+    // Shows `guide` in place of the guide shown, which is freed on a worker.
+    void _showGuide(std::shared_ptr<const GuideMerge> guide);
     QCoro::Task<> _restore();
     void _endOperation(const std::exception_ptr &failure, bool showError);
     // Stops a playlist's download under way and waits until the operation it belongs to, or a
@@ -233,7 +240,8 @@ private:
     // Favourite and position ids from before the key that no catalogue has matched yet.
     QStringList m_legacyIds;
     bool m_legacyIdsUnread = true;
-    GuideMerge m_guide;
+    // Never null; replaced whole, never changed.
+    std::shared_ptr<const GuideMerge> m_guide = std::make_shared<const GuideMerge>();
     int m_activeIndex = 0;
     bool m_starting = true;
     bool m_loading = false;
@@ -244,6 +252,7 @@ private:
     std::optional<QString> m_error;
     std::optional<QString> m_guideNotice;
     std::optional<GuideCoverage> m_guideCoverage;
+    QStringList m_guideNotes;
     QTimer *m_ticker = nullptr;
     quint64 m_generation = 0;
     int m_guideLoads = 0;

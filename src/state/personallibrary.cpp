@@ -198,33 +198,9 @@ QList<MediaItem> AppState::continuing() const {
     return list;
 }
 
-const QList<Programme> *AppState::_programmesOf(const MediaItem &item) const {
-    const QHash<QString, QList<Programme>> &guide = m_guide.programmes();
-    auto found = guide.constFind(item.epgId());
-    if (found == guide.cend() || found->isEmpty()) {
-        for (const QString &name : {item.guideName(), item.name()}) {
-            const QString channel = m_guide.channelNamed(name);
-            if (channel.isEmpty()) continue;
-            found = guide.constFind(channel);
-            break;
-        }
-    }
-    return found == guide.cend() || found->isEmpty() ? nullptr : &*found;
-}
-
-AppState::GuideCoverage AppState::_coverage() const {
-    GuideCoverage coverage;
-    for (const MediaItem &item : *m_items) {
-        if (item.kind() != ContentKind::live) continue;
-        ++coverage.channels;
-        if (_programmesOf(item)) ++coverage.covered;
-    }
-    return coverage;
-}
-
 QList<Programme> AppState::nowNext(const MediaItem &item) const {
     const qint64 now = clock().toSecsSinceEpoch();
-    const QList<Programme> *programmes = _programmesOf(item);
+    const QList<Programme> *programmes = m_guide->programmesOf(item);
     if (!programmes) return {};
     QList<Programme> result;
     for (const Programme &programme : *programmes) {

@@ -3,12 +3,15 @@
 #include "finish.h"
 #include "memoryapp.h"
 #include "memorystores.h"
+#include "stallwatch.h"
 #include "state/appstate.h"
 #include "stores/storeerror.h"
 
+#include <QScopeGuard>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QThread>
 #include <array>
 
 using namespace jel;
@@ -388,6 +391,106 @@ private Q_SLOTS:
         QCOMPARE(app->guide().value("shared").size(), 1);
         QCOMPARE(app->guide().value("shared").at(0).title, QStringLiteral("from 0"));
         QCOMPARE(f.requestsFor(QStringLiteral("/guides/1.xml.gz")), 1);
+    }
+
+    // A playlist may list at most eight guides, the rest never fetched, and its guides may
+    // hold only so many programmes together: a guide past that is left out whole. The
+    // playlists page says what was left out; the guides that fit are shown.
+    void guidesPastTheLimitsAreLeftOut() {
+        Fixture f;
+        QStringList addresses;
+        QStringList channels;
+        for (int i = 0; i < 10; ++i) {
+            const QString path = QStringLiteral("/limits/%1.xml").arg(i);
+            addresses.append(f.server.base() + path);
+            const QByteArray channel = "g" + QByteArray::number(i);
+            channels.append(QString::fromLatin1(channel));
+            // Guide 5 alone holds more than the limit of eight; the others one each.
+            QByteArray body;
+            for (int k = 0; k < (i == 5 ? 9 : 1); ++k)
+                body += "<programme channel=\"" + channel + "\" start=\"2026121512" +
+                        QByteArray::number(10 + k) + "00 +0000\" stop=\"2026121512" +
+                        QByteArray::number(11 + k) + "00 +0000\"><title>On</title></programme>";
+            f.server.route(path, text("<tv>" + body + "</tv>"));
+        }
+        f.server.route(QStringLiteral("/limits.m3u"),
+                       text(playlist(addresses.join(u','), channels)));
+        f.save({f.source("Limits")});
+        auto app = f.state();
+        app->provider().maxGuideProgrammes = 8;
+        test::finish(app->initialize());
+        QVERIFY(QTest::qWaitFor([&] { return !app->guidePending(); }, 5000));
+
+        QStringList shown = app->guide().keys();
+        shown.sort();
+        QCOMPARE(shown, (QStringList{"g0", "g1", "g2", "g3", "g4", "g6", "g7"}));
+        QCOMPARE(f.requestsFor(QStringLiteral("/limits/5.xml")), 1);
+        QCOMPARE(f.requestsFor(QStringLiteral("/limits/8.xml")), 0);
+        QCOMPARE(f.requestsFor(QStringLiteral("/limits/9.xml")), 0);
+        QCOMPARE(app->guideNotes(),
+                 (QStringList{"Only the first 8 guide addresses are used.",
+                              "This guide has too many programmes (maximum 8)."}));
+        QCOMPARE(app->guideCoverage()->covered, 7);
+        QCOMPARE(app->guideCoverage()->channels, 10);
+        QVERIFY(!app->guideNotice());
+
+        // The notes belong to that load: a playlist without them has none.
+        f.server.route(QStringLiteral("/limits.m3u"), text(playlist({}, {"g0"})));
+        test::finish(app->reload());
+        QVERIFY(app->guideNotes().isEmpty());
+    }
+
+    // Guides of hundreds of thousands of programmes are merged on a worker, and what they
+    // cover is counted there: the window goes on drawing while they arrive.
+    void largeGuidesNeverHoldTheWindow() {
+        Fixture f;
+        // A server of its own on another thread: only the player's work is on this one.
+        FakeProvider server;
+        constexpr int channelsPerGuide = 2000;
+        constexpr int perChannel = 100;
+        QStringList addresses;
+        QStringList channels;
+        for (int g = 0; g < 2; ++g) {
+            QByteArray body = "<tv>";
+            body.reserve(channelsPerGuide * perChannel * 120);
+            for (int c = 0; c < channelsPerGuide; ++c) {
+                const QByteArray channel = 'c' + QByteArray::number(g * channelsPerGuide + c);
+                channels.append(QString::fromLatin1(channel));
+                for (int p = perChannel - 1; p >= 0; --p) {
+                    // Minute p of the day, half a minute long.
+                    const QByteArray minute = "20261201" +
+                                              QByteArray::number(p / 60).rightJustified(2, '0') +
+                                              QByteArray::number(p % 60).rightJustified(2, '0');
+                    body += "<programme channel=\"" + channel + "\" start=\"" + minute +
+                            "00 +0000\" stop=\"" + minute +
+                            "30 +0000\"><title>P</title></programme>";
+                }
+            }
+            body += "</tv>";
+            const QString path = QStringLiteral("/large/%1.xml").arg(g);
+            addresses.append(server.base() + path);
+            server.route(path, text(body));
+        }
+        server.route(QStringLiteral("/large.m3u"), text(playlist(addresses.join(u','), channels)));
+        QThread serving;
+        server.moveToThread(&serving);
+        serving.start();
+        const auto stopServing = qScopeGuard([&] {
+            serving.quit();
+            serving.wait();
+        });
+        f.save({{"Large", SourceKind::m3u, server.base() + "/large.m3u", {}, {}, {}}});
+        auto app = f.state();
+
+        test::StallWatch watch;
+        test::finish(app->initialize());
+        QVERIFY(QTest::qWaitFor([&] { return !app->guidePending(); }, 120'000));
+        const auto stall = watch.longest();
+        QCOMPARE(app->guide().size(), 2 * channelsPerGuide);
+        QCOMPARE(app->guide().value("c0").size(), perChannel);
+        QCOMPARE(app->guideCoverage()->covered, 2 * channelsPerGuide);
+        QVERIFY2(stall < test::longestStall,
+                 qPrintable(QStringLiteral("held the window %1 ms").arg(stall.count())));
     }
 
     // A channel whose guide id finds nothing is found by the guide's display names: its

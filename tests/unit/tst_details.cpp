@@ -2,6 +2,7 @@
 #include "finish.h"
 #include "models/stableid.h"
 #include "services/providerservice.h"
+#include "stallwatch.h"
 
 #include <QTest>
 
@@ -106,6 +107,48 @@ private Q_SLOTS:
         QCOMPARE(pilot.seriesId(), std::nullopt);
         QCOMPARE(pilot.streamId(), std::nullopt);
         QCOMPARE(pilot.year(), std::nullopt);
+    }
+
+    // A series of a hundred thousand episodes, each with many members besides those read, is
+    // read and sorted on a worker: the window goes on drawing while it arrives.
+    void aLargeAnswerNeverHoldsTheWindow() {
+        constexpr int seasons = 20;
+        constexpr int perSeason = 5000;
+        QByteArray extra;
+        for (int m = 0; m < 16; ++m)
+            extra += ",\"info" + QByteArray::number(m) + "\":\"x\"";
+        // Seasons and episodes latest first, so that both need sorting.
+        QByteArray answer = R"({"episodes":{)";
+        for (int season = seasons; season >= 1; --season) {
+            if (season != seasons) answer += ',';
+            answer += '"' + QByteArray::number(season) + "\":[";
+            for (int number = perSeason; number >= 1; --number) {
+                const QByteArray id = QByteArray::number(season * 100000 + number);
+                answer += "{\"id\":\"" + id + "\"" + extra +
+                          ",\"episode_num\":" + QByteArray::number(number) + ",\"title\":\"E" + id +
+                          "\"}";
+                if (number != 1) answer += ',';
+            }
+            answer += ']';
+        }
+        answer += "}}";
+        FakeProvider provider;
+        FakeAccount fake;
+        fake.answers.insert(QStringLiteral("get_series_info:77"), FakeAccount::json(answer));
+        provider.serveAccount(fake);
+
+        test::StallWatch watch;
+        const auto outcome = test::finish(
+            ProviderService().episodes(account(provider), item(ContentKind::series, {}, "77")));
+        const auto stall = watch.longest();
+        QCOMPARE(outcome.error, QString());
+        QCOMPARE(outcome.value.size(), seasons * perSeason);
+        QCOMPARE(outcome.value.first().name(),
+                 QString::fromUtf8("S1 \xC2\xB7 E1 \xE2\x80\x94 E100001"));
+        QCOMPARE(outcome.value.last().name(),
+                 QString::fromUtf8("S20 \xC2\xB7 E5000 \xE2\x80\x94 E2005000"));
+        QVERIFY2(stall < test::longestStall,
+                 qPrintable(QStringLiteral("held the window %1 ms").arg(stall.count())));
     }
 
     void episodeFailures_data() {

@@ -356,6 +356,22 @@ private Q_SLOTS:
         QVERIFY(outcome.value.items->isEmpty());
     }
 
+    // Entries past the limit fail the account, counted over all its kinds; the limit held
+    // exactly loads.
+    void entriesPastTheLimit() {
+        FakeProvider provider;
+        provider.serveAccount(
+            accountWith({{"get_live_streams", R"([{"stream_id":1},{"stream_id":2}])"},
+                         {"get_vod_streams", R"([{"stream_id":3},{"stream_id":4}])"}}));
+        ProviderService service;
+        service.maxCatalogueItems = 4;
+        QCOMPARE(test::finish(service.load(account(provider))).value.items->size(), 4);
+        service.maxCatalogueItems = 3;
+        const auto outcome = test::finish(service.load(account(provider)));
+        QCOMPARE(outcome.error, QStringLiteral("This account has too many entries (maximum 3)."));
+        QVERIFY(!outcome.formatError);
+    }
+
     void badAddresses() {
         for (const QString &url : {QStringLiteral("ftp://h.tv"), QStringLiteral("http://"),
                                    QStringLiteral("not an address")}) {

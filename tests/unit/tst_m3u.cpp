@@ -1,5 +1,7 @@
 #include "models/errors.h"
+#include "services/guidemerge.h"
 #include "services/m3uparser.h"
+#include "services/providermessages.h"
 
 #include <QMessageAuthenticationCode>
 #include <QTest>
@@ -176,6 +178,75 @@ private Q_SLOTS:
             for (qsizetype i = 0; i < whole.items->size(); ++i)
                 QCOMPARE(pieces.items->at(i).id(), whole.items->at(i).id());
         }
+    }
+
+    // However few bytes they take, entries past the limit fail the playlist, whichever pieces
+    // hold them; a repeated entry is one entry.
+    void entriesPastTheLimit() {
+        const auto lines = [](int count, int distinct) {
+            QByteArray text = "#EXTM3U\n";
+            for (int i = 0; i < count; ++i)
+                text += "#EXTINF:-1,T\nhttp://a/" + QByteArray::number(i % distinct) + "\n";
+            return text;
+        };
+        const QString tooMany = QStringLiteral("This playlist has too many entries (maximum 3).");
+        for (qsizetype parts = 1; parts <= 4; ++parts) {
+            QCOMPARE(parseM3uInParts(lines(3, 3), parts, {}, 3).items->size(), 3);
+            QCOMPARE(parseM3uInParts(lines(6, 3), parts, {}, 3).items->size(), 3);
+            try {
+                (void)parseM3uInParts(lines(4, 4), parts, {}, 3);
+                QFAIL("parsed");
+            } catch (const ProviderException &error) {
+                QCOMPARE(error.message(), tooMany);
+            }
+        }
+        try {
+            (void)parseM3uInParts(lines(20000, 20000), 2, {}, 3);
+            QFAIL("parsed");
+        } catch (const ProviderException &error) {
+            QCOMPARE(error.message(), tooMany);
+        }
+        try {
+            (void)parseM3u(lines(1, 1), {}, 0);
+            QFAIL("parsed");
+        } catch (const ProviderException &error) {
+            QCOMPARE(error.message(),
+                     QStringLiteral("This playlist has too many entries (maximum 0)."));
+        }
+    }
+
+    void limitSentences() {
+        QCOMPARE(tooManyPlaylistEntries(Catalogue::maxItems).message(),
+                 QStringLiteral("This playlist has too many entries (maximum 2 000 000)."));
+        QCOMPARE(tooManyAccountEntries(Catalogue::maxItems).message(),
+                 QStringLiteral("This account has too many entries (maximum 2 000 000)."));
+        QCOMPARE(tooManyProgrammes(GuideMerge::maxProgrammes).message(),
+                 QStringLiteral("This guide has too many programmes (maximum 5 000 000)."));
+        QCOMPARE(tooManyProgrammes(12345).message(),
+                 QStringLiteral("This guide has too many programmes (maximum 12 345)."));
+    }
+
+    // The first eight guide addresses are kept; the others are only counted.
+    void guideAddressesPastEight_data() {
+        QTest::addColumn<int>("listed");
+        QTest::addColumn<int>("leftOut");
+        QTest::newRow("one") << 1 << 0;
+        QTest::newRow("eight") << 8 << 0;
+        QTest::newRow("nine") << 9 << 1;
+        QTest::newRow("thirty") << 30 << 22;
+    }
+    void guideAddressesPastEight() {
+        QFETCH(int, listed);
+        QFETCH(int, leftOut);
+        QStringList addresses;
+        for (int i = 0; i < listed; ++i)
+            addresses << QStringLiteral("http://g/%1.xml").arg(i);
+        const QByteArray text = "#EXTM3U x-tvg-url=\"" + addresses.join(" , ").toUtf8() +
+                                " ,\"\n#EXTINF:-1,A\nhttp://a/1\n";
+        const Catalogue catalogue = parseM3u(text);
+        QCOMPARE(QStringList{catalogue.guideUrl} + catalogue.moreGuideUrls,
+                 addresses.mid(0, listed - leftOut));
+        QCOMPARE(catalogue.guideUrlsLeftOut, leftOut);
     }
 
     void idsAreHashesOfTheTrimmedLine() {

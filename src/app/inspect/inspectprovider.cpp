@@ -94,9 +94,11 @@ QCoro::Task<QList<GuideOutcome>> loadGuides(const ProviderService &service,
         try {
             QCoro::Task<XmltvGuide> loading = service.guideWithNames(addresses.at(i));
             const XmltvGuide guide = co_await std::move(loading);
+            GuideMerge next = merged; // a guide past the limit leaves the rest as it was
+            next.add(guide, i);
+            merged = std::move(next);
             outcome.programmes = guide.programmes.size();
             outcome.channels = channelCount(guide.programmes);
-            merged.add(guide, i);
         } catch (const UserFacingError &error) {
             outcome.error = error.message();
         } catch (...) {

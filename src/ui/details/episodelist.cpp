@@ -1,5 +1,7 @@
 #include "episodelist.h"
 
+#include "models/digestset.h"
+
 namespace jel {
 
 QString EpisodeList::resumeLabel(const std::optional<WatchProgress> &saved) {
@@ -17,19 +19,32 @@ QString EpisodeList::labelIn(const MediaItem &episode,
 void EpisodeList::reset(QList<MediaItem> episodes, const QHash<QString, WatchProgress> &progress) {
     beginResetModel();
     m_episodes = std::move(episodes);
-    m_resume.clear();
-    for (const MediaItem &episode : std::as_const(m_episodes))
-        m_resume.append(labelIn(episode, progress));
+    m_progress = progress;
     endResetModel();
     Q_EMIT countChanged();
 }
 
 void EpisodeList::refresh(const QHash<QString, WatchProgress> &progress) {
+    // The positions whose label changed, few of many; their rows are found by digest.
+    QStringList changed;
+    const auto compare = [&](const QHash<QString, WatchProgress> &a,
+                             const QHash<QString, WatchProgress> &b) {
+        for (auto it = a.cbegin(); it != a.cend(); ++it) {
+            const auto other = b.constFind(it.key());
+            if (resumeLabel(*it) != resumeLabel(other == b.cend()
+                                                    ? std::nullopt
+                                                    : std::optional<WatchProgress>(*other)))
+                changed.append(it.key());
+        }
+    };
+    compare(progress, m_progress);
+    compare(m_progress, progress);
+    m_progress = progress;
+    if (changed.isEmpty()) return;
+    const DigestSet rows(changed);
     for (int row = 0; row < count(); ++row) {
-        QString label = labelIn(m_episodes.at(row), progress);
-        if (label == m_resume.at(row)) continue;
-        m_resume[row] = std::move(label);
-        Q_EMIT dataChanged(index(row), index(row), {ResumeRole});
+        if (rows.contains(m_episodes.at(row).digest()))
+            Q_EMIT dataChanged(index(row), index(row), {ResumeRole});
     }
 }
 
@@ -47,7 +62,7 @@ QVariant EpisodeList::data(const QModelIndex &index, int role) const {
     case LabelRole:
         return QStringLiteral("Play ") + episode.name();
     case ResumeRole:
-        return m_resume.at(index.row());
+        return labelIn(episode, m_progress);
     default:
         return {};
     }

@@ -10,7 +10,8 @@
 namespace jel {
 
 // The episodes of a series as rows: the name, the row's spoken label and the resume label of
-// the position saved for the episode, as the saved positions were when last read.
+// the position saved for the episode, as the saved positions were when last read. A label is
+// made when its row is shown, so a series of any length opens at once.
 class EpisodeList : public QAbstractListModel {
     Q_OBJECT
     QML_ELEMENT
@@ -44,7 +45,7 @@ private:
                                          const QHash<QString, WatchProgress> &progress);
 
     QList<MediaItem> m_episodes;
-    QStringList m_resume;
+    QHash<QString, WatchProgress> m_progress;
 };
 
 } // namespace jel

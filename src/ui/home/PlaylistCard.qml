@@ -11,9 +11,12 @@ FocusTile {
     required property bool active
     // A line under the kind, such as what the guide covers; none when empty.
     property string detail
+    // A sentence under that, such as what the guide left out; none when empty.
+    property string note
 
     implicitHeight: Math.max(76, lines.implicitHeight + 24)
     accessibilityLabel: name + ", " + kind + (active ? ", active" : "") + (detail ? ", " + detail : "")
+                        + (note ? ", " + note : "")
     Accessible.checkable: true
     Accessible.checked: active
     opacity: enabled ? 1 : 0.5
@@ -60,6 +63,15 @@ FocusTile {
                 font.pixelSize: 13
                 color: Theme.muted
                 elide: Text.ElideRight
+            }
+            Text {
+                width: parent.width
+                visible: card.note !== ""
+                text: card.note
+                textFormat: Text.PlainText
+                font.pixelSize: 13
+                color: Theme.muted
+                wrapMode: Text.Wrap
             }
         }
     }

@@ -75,6 +75,7 @@ FocusScope {
                     kind: modelData.kind
                     active: modelData.active
                     detail: active ? page.guideLine : ""
+                    note: active ? page.guideNote : ""
                     enabled: !page.busy
                     focus: index === 0
                     onActivated: page.select(index)

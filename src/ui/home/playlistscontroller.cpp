@@ -1,6 +1,7 @@
 #include "playlistscontroller.h"
 
 #include "homeshell.h"
+#include "models/text.h"
 #include "state/appstate.h"
 
 #include <QCoroTask>
@@ -18,14 +19,6 @@ QCoro::Task<> withNotice(QPointer<HomeShell> shell, QCoro::Task<> operation, QSt
     } catch (...) {
         if (shell) shell->toast(notice);
     }
-}
-
-// Digits in groups of three, separated by spaces: "9 943".
-QString grouped(qsizetype number) {
-    QString digits = QString::number(number);
-    for (qsizetype at = digits.size() - 3; at > 0; at -= 3)
-        digits.insert(at, u' ');
-    return digits;
 }
 
 } // namespace
@@ -100,8 +93,13 @@ QString PlaylistsController::guideLine() const {
     const auto coverage = app()->guideCoverage();
     if (!coverage || coverage->channels == 0) return {};
     return QStringLiteral("Guide: %1 of %2 %3")
-        .arg(grouped(coverage->covered), grouped(coverage->channels),
+        .arg(groupedNumber(coverage->covered), groupedNumber(coverage->channels),
              coverage->channels == 1 ? QStringLiteral("channel") : QStringLiteral("channels"));
+}
+
+QString PlaylistsController::guideNote() const {
+    if (!app() || !app()->source()) return {};
+    return app()->guideNotes().join(u' ');
 }
 
 void PlaylistsController::select(int index) {

@@ -26,6 +26,7 @@ class PlaylistsController : public QObject {
     Q_PROPERTY(QString removalQuestion READ removalQuestion NOTIFY changed)
     Q_PROPERTY(QString privacyNote READ privacyNote CONSTANT)
     Q_PROPERTY(QString guideLine READ guideLine NOTIFY changed)
+    Q_PROPERTY(QString guideNote READ guideNote NOTIFY changed)
 
 public:
     explicit PlaylistsController(QObject *parent = nullptr);
@@ -49,6 +50,9 @@ public:
     // What the active playlist's guide covers, such as "Guide: 412 of 9 943 channels", or
     // "Guide: loading" while it loads; "" without a guide or live channels.
     [[nodiscard]] QString guideLine() const;
+    // What the active playlist's guide left out, such as "Only the first 8 guide addresses
+    // are used."; "" when it left out nothing.
+    [[nodiscard]] QString guideNote() const;
 
     // Makes the playlist of card `index` active; the active one's card changes nothing.
     Q_INVOKABLE void select(int index);
