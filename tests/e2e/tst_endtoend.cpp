@@ -131,6 +131,19 @@ QRegularExpression focus(const QString &what) {
     return QRegularExpression(QStringLiteral("^Focus: ") + what);
 }
 
+// The player on the test's desktop, saying where the keyboard focus goes, in the profile
+// named, or the default one.
+QProcessEnvironment playerEnvironment(const QString &profile = {}) {
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("JEL_LOG_FOCUS"), QStringLiteral("1"));
+    if (profile.isEmpty())
+        environment.remove(QStringLiteral("JEL_PROFILE"));
+    else
+        environment.insert(QStringLiteral("JEL_PROFILE"), profile);
+    environment.remove(QStringLiteral("QT_QPA_PLATFORM"));
+    return environment;
+}
+
 } // namespace
 
 // Waits for what `player` says next to match; a failure names the step and keeps its screen.
@@ -186,10 +199,7 @@ private Q_SLOTS:
         QVERIFY2(ready, qPrintable(m_step + ": " + demo.lastLines()));
         const QString address = ready->captured(1);
 
-        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-        environment.insert(QStringLiteral("JEL_LOG_FOCUS"), QStringLiteral("1"));
-        environment.remove(QStringLiteral("JEL_PROFILE"));
-        environment.remove(QStringLiteral("QT_QPA_PLATFORM"));
+        const QProcessEnvironment environment = playerEnvironment();
 
         {
             Program player(QStringLiteral("jel-player"), {}, environment);
@@ -274,6 +284,16 @@ private Q_SLOTS:
         AFTER(player, "Return", focus("button: Resume"), 10s, "the movie does not offer to resume");
         press("Escape");
         ENDS_WELL(player);
+    }
+
+    // Ctrl+Q ends the player from its first page.
+    void controlQQuits() {
+        step(QStringLiteral("the player shows its first page"));
+        Program player(QStringLiteral("jel-player"), {}, playerEnvironment(QStringLiteral("quit")));
+        EXPECT(player, focus("button: Connect playlist"), 30s, "\"Connect playlist\" has no focus");
+        step(QStringLiteral("ctrl+q quits"));
+        press("ctrl+q");
+        if (!player.endsWell()) QFAIL(qPrintable(failed("Ctrl+Q did not end it well", player)));
     }
 };
 
