@@ -84,7 +84,9 @@ QCoro::Task<> AppState::initialize() {
     QCoro::Task<> keying = _prepareIdKey();
     co_await std::move(keying);
     if (!self) co_return;
-    m_starting = false;
+    // With a playlist saved, the start lasts until a load has ended: until then there is no
+    // catalogue to show, and the page of a first run would be wrong.
+    m_starting = source().has_value();
     notify(statusChange | catalogueChange | favoritesChange | progressChange);
 
     if (m_disposed) co_return;
@@ -139,7 +141,7 @@ QCoro::Task<> AppState::reload() {
         if (!self) co_return;
         if (!cancelled(std::current_exception())) m_error = message(std::current_exception());
     }
-    m_loading = m_cancellable = false;
+    m_loading = m_cancellable = m_starting = false;
     notify(statusChange);
 }
 
@@ -283,7 +285,7 @@ QCoro::Task<> AppState::removeActiveSource() {
 // reaches the caller (and, unless the caller shows its own notice, the error line).
 void AppState::_endOperation(const std::exception_ptr &failure, bool showError) {
     if (failure && showError && !cancelled(failure)) m_error = message(failure);
-    m_loading = m_cancellable = false;
+    m_loading = m_cancellable = m_starting = false;
     // The playlists may have changed before a failure.
     notify(statusChange | catalogueChange | guideChange);
     if (failure) std::rethrow_exception(failure);

@@ -76,6 +76,7 @@ public:
         return m_guide->programmes();
     }
     [[nodiscard]] int activeIndex() const { return m_activeIndex; }
+    // The saved state is being restored, or, with a playlist saved, no load has ended yet.
     [[nodiscard]] bool starting() const { return m_starting; }
     [[nodiscard]] bool loading() const { return m_loading; }
     // A playlist is being downloaded: cancelLoad() stops it.
@@ -91,7 +92,8 @@ public:
     [[nodiscard]] int guideLoads() const { return m_guideLoads; }
 
     // Restores the appearance, the saved playlists and preferences, starts the ticker and
-    // loads the active playlist. Never fails: failures become `error`.
+    // loads the active playlist; `starting` ends with that load. Never fails: failures become
+    // `error`.
     QCoro::Task<> initialize();
     // Loads the active playlist again; a no-op while another load runs. Never fails.
     QCoro::Task<> reload();

@@ -3,6 +3,8 @@
 // the keyboard focus is (JEL_LOG_FOCUS), as a screen reader would; the test waits for each
 // name it expects, and the screen of a failing step is kept under JEL_ARTEFACTS.
 
+#include "fakeprovider.h"
+
 #include <QDir>
 #include <QElapsedTimer>
 #include <QGuiApplication>
@@ -35,6 +37,11 @@ public:
         }
     }
 
+    // Gives the program `input` on its standard input, which then ends.
+    void send(const QByteArray &input) {
+        m_process.write(input);
+        m_process.closeWriteChannel();
+    }
     // Looks at everything said from the start again.
     void rewind() { m_seen = 0; }
     // Forgets what was said so far: the next wait looks only at what comes after.
@@ -131,6 +138,19 @@ QRegularExpression focus(const QString &what) {
     return QRegularExpression(QStringLiteral("^Focus: ") + what);
 }
 
+// The player on the test's desktop, saying where the keyboard focus goes, in the profile
+// named, or the default one.
+QProcessEnvironment playerEnvironment(const QString &profile = {}) {
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("JEL_LOG_FOCUS"), QStringLiteral("1"));
+    if (profile.isEmpty())
+        environment.remove(QStringLiteral("JEL_PROFILE"));
+    else
+        environment.insert(QStringLiteral("JEL_PROFILE"), profile);
+    environment.remove(QStringLiteral("QT_QPA_PLATFORM"));
+    return environment;
+}
+
 } // namespace
 
 // Waits for what `player` says next to match; a failure names the step and keeps its screen.
@@ -186,10 +206,7 @@ private Q_SLOTS:
         QVERIFY2(ready, qPrintable(m_step + ": " + demo.lastLines()));
         const QString address = ready->captured(1);
 
-        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-        environment.insert(QStringLiteral("JEL_LOG_FOCUS"), QStringLiteral("1"));
-        environment.remove(QStringLiteral("JEL_PROFILE"));
-        environment.remove(QStringLiteral("QT_QPA_PLATFORM"));
+        const QProcessEnvironment environment = playerEnvironment();
 
         {
             Program player(QStringLiteral("jel-player"), {}, environment);
@@ -274,6 +291,49 @@ private Q_SLOTS:
         AFTER(player, "Return", focus("button: Resume"), 10s, "the movie does not offer to resume");
         press("Escape");
         ENDS_WELL(player);
+    }
+
+    // Ctrl+Q ends the player from its first page.
+    void controlQQuits() {
+        step(QStringLiteral("the player shows its first page"));
+        Program player(QStringLiteral("jel-player"), {}, playerEnvironment(QStringLiteral("quit")));
+        EXPECT(player, focus("button: Connect playlist"), 30s, "\"Connect playlist\" has no focus");
+        step(QStringLiteral("ctrl+q quits"));
+        press("ctrl+q");
+        if (!player.endsWell()) QFAIL(qPrintable(failed("Ctrl+Q did not end it well", player)));
+    }
+
+    // With JEL_LOG_STARTUP=1 the player says once when it first draws its saved playlist, and
+    // goes on and ends as without.
+    void startupLogSaysItOnce() {
+        jel::test::FakeProvider server;
+        jel::test::Response list;
+        list.body = "#EXTM3U\n#EXTINF:-1,News\nhttp://127.0.0.1:9/live/1.ts\n";
+        server.route(QStringLiteral("/list.m3u"), list);
+        QProcessEnvironment environment = playerEnvironment(QStringLiteral("startup-log"));
+
+        step(QStringLiteral("a playlist is saved"));
+        Program adding(QStringLiteral("jel-inspect"),
+                       {QStringLiteral("add-source"), QStringLiteral("/dev/stdin")}, environment);
+        adding.send(R"({"name":"List","kind":"m3u","url":")" + server.base().toUtf8() +
+                    R"(/list.m3u"})");
+        QVERIFY2(adding.endsWell(), qPrintable(adding.lastLines()));
+
+        step(QStringLiteral("the player starts with it"));
+        environment.insert(QStringLiteral("JEL_LOG_STARTUP"), QStringLiteral("1"));
+        Program player(QStringLiteral("jel-player"), {}, environment);
+        const QRegularExpression withPlaylist(
+            QStringLiteral("^JEL Player: first frame with the playlist$"));
+        EXPECT(player, withPlaylist, 30s, "it did not say when it drew the playlist");
+        player.rewind();
+        EXPECT(player, focus("button: Watch live TV"), 10s, "the home page has no focus");
+        AFTER(player, "Return", focus("button: News"), 10s, "Live TV does not list the channel");
+
+        step(QStringLiteral("it quits, having said so once"));
+        ENDS_WELL(player);
+        player.rewind();
+        EXPECT(player, withPlaylist, 0s, "the line is gone");
+        if (player.waitFor(withPlaylist, 0s)) QFAIL(qPrintable(failed("it said so twice", player)));
     }
 };
 

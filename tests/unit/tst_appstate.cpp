@@ -144,6 +144,45 @@ private Q_SLOTS:
         QVERIFY(f.server.requests().isEmpty());
     }
 
+    // With a playlist saved, the start lasts until its first load has ended, whether it
+    // loaded or failed; the catalogue or the error is there when it ends.
+    void theStartLastsUntilTheFirstLoadEnds_data() {
+        QTest::addColumn<QByteArray>("answer");
+        QTest::addColumn<int>("items");
+        QTest::addColumn<bool>("error");
+        QTest::newRow("loads") << playlist({}, {"A1", "A2"}) << 2 << false;
+        QTest::newRow("fails") << QByteArray("not a playlist") << 0 << true;
+    }
+    void theStartLastsUntilTheFirstLoadEnds() {
+        QFETCH(QByteArray, answer);
+        QFETCH(int, items);
+        QFETCH(bool, error);
+        Fixture f;
+        const auto gate = std::make_shared<Gate>();
+        Response held = text(answer);
+        held.gate = gate;
+        f.server.route(QStringLiteral("/a.m3u"), held);
+        f.save({f.source("A")});
+        auto app = f.state();
+        bool startedWithoutCatalogue = false;
+        connect(app.get(), &AppState::changed, this, [&] {
+            if (!app->starting() && app->items()->isEmpty() && !app->error())
+                startedWithoutCatalogue = true;
+        });
+        QCoro::Task<> starting = app->initialize();
+        QVERIFY(QTest::qWaitFor([&] { return f.requestsFor("/a.m3u") == 1; }, 10000));
+        QVERIFY(app->starting());
+        QVERIFY(app->loading());
+        QCOMPARE(sourceNames(app->sources()), QStringList{"A"});
+        gate->open();
+        test::finish(std::move(starting));
+        QVERIFY(!app->starting());
+        QVERIFY(!app->loading());
+        QCOMPARE(app->items()->size(), items);
+        QCOMPARE(app->error().has_value(), error);
+        QVERIFY(!startedWithoutCatalogue);
+    }
+
     void restoresAndLoadsTheActivePlaylist_data() {
         QTest::addColumn<QVariant>("stored");
         QTest::addColumn<QStringList>("loaded");

@@ -51,6 +51,57 @@ private Q_SLOTS:
         QVERIFY(page->isVisible());
     }
 
+    // Started with a playlist saved, the window shows the spinner alone until the playlist's
+    // first answer, then its catalogue; the page for a first run never shows.
+    void aSavedPlaylistShowsTheSpinnerUntilItsCatalogue() {
+        test::FakeProvider server;
+        const auto gate = std::make_shared<test::Gate>();
+        test::Response list;
+        list.body = "#EXTM3U\n#EXTINF:-1,News\nhttp://127.0.0.1:9/live/1.ts\n";
+        list.gate = gate;
+        server.route(QStringLiteral("/list.m3u"), list);
+        Host host;
+        host.secrets->values.insert(
+            QStringLiteral("sources"),
+            QString::fromUtf8(playlistSourcesToJson(
+                {{QStringLiteral("List"), SourceKind::m3u, server.base() + "/list.m3u", QString(),
+                  QString(), QString()}})));
+        auto root = host.root(FakeDevice::no);
+        QQmlApplicationEngine engine;
+        QQuickWindow *window = showInterface(engine, *root);
+        QVERIFY(window);
+        auto *spinner = window->findChild<QQuickItem *>("startSpinner");
+        auto *page = window->findChild<QQuickItem *>("page");
+        QVERIFY(spinner && page);
+        // Looked at after every change of the state and every frame.
+        bool firstRunShown = false;
+        QObject looking; // goes first, and its connections with it
+        const auto look = [&] {
+            const auto *panel = window->findChild<QQuickItem *>("connectPanel");
+            if (panel && panel->isVisible()) firstRunShown = true;
+        };
+        connect(root->appState(), &AppState::changed, &looking, look);
+        connect(window, &QQuickWindow::frameSwapped, &looking, look);
+
+        bool started = false;
+        markEnd(root->start(), &started);
+        QTRY_COMPARE_WITH_TIMEOUT(server.requests().size(), 1, 10000);
+        QTest::qWait(100); // frames go by while the answer is held
+        QVERIFY(!firstRunShown);
+        QVERIFY(spinner->isVisible());
+        QVERIFY(!page->isVisible());
+        gate->open();
+        QTRY_VERIFY_WITH_TIMEOUT(started, 10000);
+        QVERIFY(!spinner->isVisible());
+        QVERIFY(page->isVisible());
+        auto *scroller = window->findChild<QQuickItem *>("homeScroller");
+        QVERIFY(scroller && scroller->isVisible());
+        const QVariant home = window->findChild<QQuickItem *>("pages")->property("currentItem");
+        auto *shell = home.value<QQuickItem *>()->property("shell").value<HomeShell *>();
+        QCOMPARE(shell->home()->row(HomeRows::live)->count(), 1);
+        QVERIFY(!firstRunShown);
+    }
+
     void televisionSwitchesTvModeOn_data() {
         QTest::addColumn<int>("answer");
         QTest::addColumn<bool>("storedBefore");

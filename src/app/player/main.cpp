@@ -13,20 +13,37 @@ namespace {
 
 // With JEL_LOG_STARTUP=1, says on the console when the window first draws, and when it first
 // draws once the start has restored the saved playlist, so the start can be timed from outside.
-void logStartup(QQuickWindow *window, const bool &started) {
-    if (!window || qEnvironmentVariableIntValue("JEL_LOG_STARTUP") != 1) return;
-    auto *first = new QMetaObject::Connection;
-    *first = QObject::connect(window, &QQuickWindow::frameSwapped, window, [first, &started] {
-        static bool drawn = false;
-        if (!drawn) {
-            drawn = true;
+// Frames may be swapped on the render thread, whose notices queue up for this thread: some
+// still arrive after the log stopped listening, so a flag keeps each line to once.
+class StartupLog : public QObject {
+public:
+    StartupLog(QQuickWindow *window, const bool &started)
+        : QObject(window)
+        , m_started(started) {
+        m_frames = connect(window, &QQuickWindow::frameSwapped, this, &StartupLog::drawn);
+    }
+
+private:
+    void drawn() {
+        if (!m_drawn) {
+            m_drawn = true;
             std::fprintf(stderr, "JEL Player: first frame\n");
         }
-        if (!started) return;
+        if (!m_started || m_done) return;
+        m_done = true;
         std::fprintf(stderr, "JEL Player: first frame with the playlist\n");
-        QObject::disconnect(*first);
-        delete first;
-    });
+        disconnect(m_frames);
+    }
+
+    const bool &m_started;
+    QMetaObject::Connection m_frames;
+    bool m_drawn = false;
+    bool m_done = false;
+};
+
+void logStartup(QQuickWindow *window, const bool &started) {
+    if (window && qEnvironmentVariableIntValue("JEL_LOG_STARTUP") == 1)
+        new StartupLog(window, started);
 }
 
 // Starts the root and says on the console what the start restored.
@@ -64,10 +81,10 @@ int main(int argc, char *argv[]) {
     QQuickWindow::setGraphicsApi(QSGRendererInterface::OpenGL);
 
     jel::JelRoot root(jel::AppState::userStores(), jel::hostDeviceChannel());
+    bool started = false; // outlives the window, whose log reads it
     QQmlApplicationEngine engine;
     QQuickWindow *window = jel::showInterface(engine, root);
     if (!window) return 1;
-    bool started = false;
     logStartup(window, started);
     start(&root, &started);
     const int code = QGuiApplication::exec();

@@ -52,6 +52,7 @@ FocusScope {
     Keys.onDownPressed: event => event.accepted = FocusWalk.holds(header) && FocusWalk.enter(sectionPage)
 
     BusyIndicator {
+        objectName: "startSpinner"
         anchors.centerIn: parent
         running: screen.app.starting
         visible: running

@@ -24,9 +24,11 @@ Window {
     Theme.dark: window.root.darkTheme
     Theme.changeDuration: window.root.appState.starting ? 0 : Theme.defaultChangeDuration
 
-    // Ctrl+Q closes the window, whatever page or dialog is showing.
+    // Ctrl+Q closes the window, whatever page or dialog is showing. Bound once: where the
+    // desktop's standard Quit key is Ctrl+Q as well, a second binding of the same keys makes
+    // the shortcut ambiguous, and an ambiguous shortcut never fires.
     Shortcut {
-        sequences: [StandardKey.Quit, "Ctrl+Q"]
+        sequence: "Ctrl+Q"
         context: Qt.ApplicationShortcut
         onActivated: window.close()
     }
