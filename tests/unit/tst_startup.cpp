@@ -102,6 +102,41 @@ private Q_SLOTS:
         QVERIFY(!firstRunShown);
     }
 
+    // A provider that holds the saved playlist does not hold the start: Cancel, which has the
+    // keys, ends it, and the page shows with the keys in it, so that the playlist can be left.
+    void aSlowStartCanBeCancelledByKeys() {
+        test::FakeProvider server;
+        test::Response list;
+        list.body = "#EXTM3U\n#EXTINF:-1,News\nhttp://127.0.0.1:9/live/1.ts\n";
+        list.gate = std::make_shared<test::Gate>(); // never opened
+        server.route(QStringLiteral("/list.m3u"), list);
+        Host host;
+        host.secrets->values.insert(
+            QStringLiteral("sources"),
+            QString::fromUtf8(playlistSourcesToJson(
+                {{QStringLiteral("List"), SourceKind::m3u, server.base() + "/list.m3u", QString(),
+                  QString(), QString()}})));
+        auto root = host.root(FakeDevice::no);
+        QQmlApplicationEngine engine;
+        QQuickWindow *window = showInterface(engine, *root);
+        QVERIFY(window);
+        bool started = false;
+        markEnd(root->start(), &started);
+        QTRY_COMPARE_WITH_TIMEOUT(server.requests().size(), 1, 10000);
+        auto *cancel = window->findChild<QQuickItem *>("startCancelButton");
+        QVERIFY(cancel);
+        QTRY_VERIFY(cancel->isVisible() && cancel->hasActiveFocus());
+        QCOMPARE(cancel->property("text").toString(), QStringLiteral("Cancel"));
+
+        QTest::keyClick(window, Qt::Key_Return);
+        QTRY_VERIFY_WITH_TIMEOUT(started, 10000);
+        QVERIFY(!root->appState()->starting());
+        QCOMPARE(root->appState()->error(), std::nullopt);
+        auto *page = window->findChild<QQuickItem *>("page");
+        QVERIFY(page->isVisible() && !cancel->isVisible());
+        QTRY_VERIFY(window->activeFocusItem() && page->isAncestorOf(window->activeFocusItem()));
+    }
+
     void televisionSwitchesTvModeOn_data() {
         QTest::addColumn<int>("answer");
         QTest::addColumn<bool>("storedBefore");

@@ -51,11 +51,31 @@ FocusScope {
     Keys.onUpPressed: event => event.accepted = FocusWalk.holds(sectionPage) && FocusWalk.enter(header)
     Keys.onDownPressed: event => event.accepted = FocusWalk.holds(header) && FocusWalk.enter(sectionPage)
 
-    BusyIndicator {
-        objectName: "startSpinner"
+    // The start, until the saved playlist has loaded: a provider slow to answer can be left
+    // for the playlists page, where another playlist can be chosen or this one removed.
+    Column {
         anchors.centerIn: parent
-        running: screen.app.starting
-        visible: running
+        visible: screen.app.starting
+        spacing: 24
+
+        BusyIndicator {
+            objectName: "startSpinner"
+            anchors.horizontalCenter: parent.horizontalCenter
+            running: screen.app.starting
+            visible: running
+        }
+        Button {
+            id: startCancel
+            objectName: "startCancelButton"
+            anchors.horizontalCenter: parent.horizontalCenter
+            visible: screen.app.starting && screen.app.cancellable
+            look: "text"
+            text: "Cancel"
+            Accessible.description: "Stop loading this playlist"
+            // The keys go to it while it shows, and to the page once the start has ended.
+            onVisibleChanged: visible ? forceActiveFocus() : sectionPage.forceActiveFocus()
+            onClicked: screen.app.cancelLoad()
+        }
     }
 
     AppBackdrop {
