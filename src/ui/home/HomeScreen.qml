@@ -73,7 +73,7 @@ FocusScope {
             text: "Cancel"
             Accessible.description: "Stop loading this playlist"
             // The keys go to it while it shows, and to the page once the start has ended.
-            onVisibleChanged: visible ? forceActiveFocus() : sectionPage.forceActiveFocus()
+            onVisibleChanged: visible ? forceActiveFocus() : focus && sectionPage.forceActiveFocus()
             onClicked: screen.app.cancelLoad()
         }
     }
