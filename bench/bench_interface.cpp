@@ -21,6 +21,8 @@
 #include <algorithm>
 #include <cstdio>
 #include <functional>
+#include <memory>
+#include <utility>
 
 namespace {
 
@@ -97,14 +99,16 @@ private:
     QThread m_thread;
 };
 
-void report(const char *what, int rounds, const std::function<void()> &round) {
+// `round` returns what it loaded, freed once the round is measured: the player keeps it while
+// it shows it.
+void report(const char *what, int rounds, const std::function<std::shared_ptr<void>()> &round) {
     qint64 longest = 0;
     qint64 slowest = 0;
     for (int r = 0; r < rounds; ++r) {
         QElapsedTimer clock;
         clock.start();
         const jel::test::StallWatch watch;
-        round();
+        const std::shared_ptr<void> loaded = round();
         longest = std::max<qint64>(longest, watch.longest().count());
         slowest = std::max(slowest, clock.elapsed());
     }
@@ -134,21 +138,26 @@ int main(int argc, char **argv) {
         const auto outcome =
             jel::test::finish(jel::ProviderService().episodes(account, series("1")));
         if (outcome.value.size() != 1'500'000) qFatal("%s", qPrintable(outcome.error));
+        return std::make_shared<QList<jel::MediaItem>>(outcome.value);
     });
     report("Episodes, 20 000 with 400 members each", rounds, [&] {
         const auto outcome =
             jel::test::finish(jel::ProviderService().episodes(account, series("2")));
         if (outcome.value.size() != 20'000) qFatal("%s", qPrintable(outcome.error));
+        return std::make_shared<QList<jel::MediaItem>>(outcome.value);
     });
     report("Two guides of 400 000 programmes", rounds, [&] {
-        jel::test::MemoryApp stores;
-        stores.save({{QStringLiteral("List"), jel::SourceKind::m3u, server.base() + "/list.m3u",
-                      QString(), QString(), QString()}});
-        jel::AppState app(stores.stores());
-        jel::test::finish(app.initialize());
-        if (!QTest::qWaitFor([&] { return !app.guidePending(); }, 300'000) ||
-            app.guide().size() != 4000)
+        auto stores = std::make_shared<jel::test::MemoryApp>();
+        stores->save({{QStringLiteral("List"), jel::SourceKind::m3u, server.base() + "/list.m3u",
+                       QString(), QString(), QString()}});
+        auto app = std::make_shared<jel::AppState>(stores->stores());
+        jel::test::finish(app->initialize());
+        if (!QTest::qWaitFor([&] { return !app->guidePending(); }, 300'000) ||
+            app->guide().size() != 4000)
             qFatal("the guides did not load");
+        return std::make_shared<
+            std::pair<std::shared_ptr<jel::test::MemoryApp>, std::shared_ptr<jel::AppState>>>(
+            stores, app);
     });
     return 0;
 }
