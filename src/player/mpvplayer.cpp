@@ -70,12 +70,15 @@ const mpv_node *member(const mpv_node &node, const char *key) {
     return nullptr;
 }
 
+bool flag(const mpv_node &node, const char *key) {
+    const mpv_node *value = member(node, key);
+    return value && value->format == MPV_FORMAT_FLAG && value->u.flag;
+}
+
+// The file's audio and subtitle tracks; the engine's automatic and no-track choices are not
+// tracks and are left out.
 MediaTracks tracksOf(const mpv_node &list) {
     MediaTracks tracks;
-    const MediaTrack automatic{QStringLiteral("auto"), {}, {}};
-    const MediaTrack none{QStringLiteral("no"), {}, {}};
-    tracks.audio = {automatic, none};
-    tracks.subtitles = {automatic, none};
     if (list.format != MPV_FORMAT_NODE_ARRAY) return tracks;
     for (int i = 0; i < list.u.list->num; ++i) {
         const mpv_node &entry = list.u.list->values[i];
@@ -83,7 +86,7 @@ MediaTracks tracksOf(const mpv_node &list) {
         const mpv_node *id = member(entry, "id");
         if (!type || !id || id->format != MPV_FORMAT_INT64) continue;
         MediaTrack track{QString::number(id->u.int64), QString::fromUtf8(text(entry, "title")),
-                         QString::fromUtf8(text(entry, "lang"))};
+                         QString::fromUtf8(text(entry, "lang")), flag(entry, "selected")};
         if (qstrcmp(type, "audio") == 0) tracks.audio.append(track);
         if (qstrcmp(type, "sub") == 0) tracks.subtitles.append(track);
     }
@@ -204,7 +207,6 @@ MpvPlayer::MpvPlayer(const Options &options, QObject *parent)
     mpv_observe_property(engine, Duration, "duration", MPV_FORMAT_DOUBLE);
     mpv_observe_property(engine, TrackList, "track-list", MPV_FORMAT_NODE);
     mpv_observe_property(engine, EofReached, "eof-reached", MPV_FORMAT_FLAG);
-    m_tracks = tracksOf(mpv_node{});
 
     // The engine wakes us from its own threads; the drain runs on ours.
     mpv_set_wakeup_callback(

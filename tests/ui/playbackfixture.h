@@ -130,6 +130,17 @@ inline bool started(const PlaybackController &screen) {
     return QTest::qWaitFor([&] { return !screen.opening() && screen.length() > 0; }, 10000);
 }
 
+// The track dialog's entries: their labels, the checked one followed by " *".
+inline QStringList trackEntries(const PlaybackController &screen, bool subtitles) {
+    QStringList entries;
+    for (const QVariant &option : screen.trackOptions(subtitles)) {
+        const QVariantMap entry = option.toMap();
+        entries.append(entry.value(QStringLiteral("label")).toString() +
+                       (entry.value(QStringLiteral("checked")).toBool() ? " *" : ""));
+    }
+    return entries;
+}
+
 inline bool at(const PlaybackController &screen, qint64 seconds) {
     return QTest::qWaitFor([&] { return screen.position() / second == seconds; }, 10000);
 }

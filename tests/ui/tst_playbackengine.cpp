@@ -17,7 +17,7 @@ private Q_SLOTS:
         if (!test::haveFfmpeg()) QSKIP("ffmpeg makes the test media");
     }
 
-    void opensTheMovieWithItsHeadersAndTracks() {
+    void opensTheMovieWithItsHeaders() {
         Fixture f;
         auto screen = f.open(f.movie({{QStringLiteral("X-Token"), QStringLiteral("a, b")},
                                       {QStringLiteral("X-Path"), QStringLiteral("C:\\tv\\a,b")},
@@ -39,15 +39,38 @@ private Q_SLOTS:
             QCOMPARE(request.headers.value("x-folder"), QByteArray("C:\\tv\\"));
             QCOMPARE(request.headers.value("referer"), QByteArray("http://x/"));
         }
+    }
 
-        const auto labels = [&](bool subtitles) {
-            QStringList out;
-            for (const QVariant &option : screen->trackOptions(subtitles))
-                out.append(option.toMap().value(QStringLiteral("label")).toString());
-            return out;
-        };
-        QCOMPARE(labels(false), (QStringList{"Automatic", "Track no", "English", "fra"}));
-        QCOMPARE(labels(true), (QStringList{"Off", "Automatic", "Track no", "English CC"}));
+    // The dialog lists the file's own tracks, subtitles after one "Off", and checks the one
+    // the engine plays or shows.
+    void theTrackListsMarkWhatPlays_data() {
+        QTest::addColumn<bool>("subtitles");
+        QTest::addColumn<QByteArray>("engineTrack");
+        QTest::addColumn<QStringList>("entries");
+        QTest::addColumn<QString>("checked");
+
+        QTest::newRow("audio: the first")
+            << false << QByteArray("1") << QStringList{"English *", "fra"} << "English *";
+        QTest::newRow("audio: the second")
+            << false << QByteArray("2") << QStringList{"English", "fra *"} << "fra *";
+        QTest::newRow("subtitles: shown")
+            << true << QByteArray("1") << QStringList{"Off", "English CC *"} << "English CC *";
+        QTest::newRow("subtitles: off")
+            << true << QByteArray("no") << QStringList{"Off *", "English CC"} << "Off *";
+    }
+    void theTrackListsMarkWhatPlays() {
+        QFETCH(bool, subtitles);
+        QFETCH(QByteArray, engineTrack);
+        QFETCH(QStringList, entries);
+        QFETCH(QString, checked);
+        Fixture f;
+        auto screen = f.openStill(f.movie());
+        QVERIFY(started(*screen));
+        setEngine(*screen, subtitles ? "sid" : "aid", engineTrack.constData());
+        QVERIFY(
+            QTest::qWaitFor([&] { return trackEntries(*screen, subtitles) == entries; }, 10000));
+        // The keyboard starts on the checked entry.
+        QCOMPARE(screen->currentTrackOption(subtitles), int(entries.indexOf(checked)));
     }
 
     void firstLoadWaitsForTheRenderer() {
@@ -390,7 +413,7 @@ private Q_SLOTS:
         Fixture f;
         auto screen = f.openStill(f.movie());
         QVERIFY(started(*screen));
-        QVERIFY(QTest::qWaitFor([&] { return screen->trackOptions(true).size() == 4; }, 10000));
+        QVERIFY(QTest::qWaitFor([&] { return screen->trackOptions(true).size() == 2; }, 10000));
         const auto idOf = [&](bool subtitles, const QString &label) {
             for (const QVariant &option : screen->trackOptions(subtitles))
                 if (option.toMap().value(QStringLiteral("label")) == label)
@@ -400,8 +423,13 @@ private Q_SLOTS:
         const auto chosen = [&](bool subtitles, const QString &label) {
             const QString id = idOf(subtitles, label);
             screen->chooseTrack(subtitles, id);
+            // The engine takes it, and the dialog checks it.
             return QTest::qWaitFor(
-                [&] { return engineProperty(*screen, subtitles ? "sid" : "aid") == id; }, 5000);
+                [&] {
+                    return engineProperty(*screen, subtitles ? "sid" : "aid") == id &&
+                           trackEntries(*screen, subtitles).contains(label + " *");
+                },
+                5000);
         };
         QVERIFY(chosen(false, QStringLiteral("fra")));
         QVERIFY(chosen(false, QStringLiteral("English")));

@@ -6,7 +6,7 @@ import JelPlayer.Components
 import JelPlayer.Appearance
 
 // "Make it yours.": the theme, the background and its image, and the overlay over the image.
-// The rules live in AppearancePage; Up and Down walk the controls in reading order.
+// The rules live in AppearancePage; the arrows walk the controls as they are laid out.
 FocusScope {
     id: screen
 
@@ -28,11 +28,9 @@ FocusScope {
         onRejected: page.answerFile("")
     }
 
-    // At the ends the arrows go on to the header (up) and the rail (left).
-    Keys.onUpPressed: event => event.accepted = FocusWalk.step(column, false)
-    Keys.onDownPressed: event => event.accepted = FocusWalk.step(column, true)
-    Keys.onLeftPressed: event => event.accepted = FocusWalk.step(column, false)
-    Keys.onRightPressed: event => event.accepted = FocusWalk.step(column, true)
+    // The arrows follow the layout: Up and Down to the row above or below, Left and Right
+    // within a row. At the edges they go on to the header (up) and the rail (left).
+    Keys.onPressed: event => event.accepted = FocusWalk.move(column, event.key)
 
     Flickable {
         id: scroller

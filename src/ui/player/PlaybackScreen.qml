@@ -154,10 +154,10 @@ FocusScope {
         onTracksRequested: subtitles => trackDialog.show(subtitles)
     }
 
+    // Gone, it gives the keyboard back to the button that opened it, and so the key map to
+    // the screen.
     TrackDialog {
         id: trackDialog
         controller: screen.controller
-        // The key map is the screen's again once the dialog is gone.
-        onClosed: screen.forceActiveFocus()
     }
 }

@@ -294,14 +294,15 @@ void PlaybackController::toggleFavorite() {
 
 QVariantList PlaybackController::trackOptions(bool subtitles) const {
     QVariantList options;
-    if (subtitles)
-        options.append(QVariantMap{{QStringLiteral("label"), QStringLiteral("Off")},
-                                   {QStringLiteral("id"), QStringLiteral("no")}});
-    const MediaTracks &tracks = m_player->tracks();
-    for (const MediaTrack &track : subtitles ? tracks.subtitles : tracks.audio)
-        options.append(QVariantMap{{QStringLiteral("label"), trackLabel(track)},
-                                   {QStringLiteral("id"), track.id}});
+    for (const TrackChoice &choice : trackChoices(m_player->tracks(), subtitles))
+        options.append(QVariantMap{{QStringLiteral("label"), choice.label},
+                                   {QStringLiteral("id"), choice.id},
+                                   {QStringLiteral("checked"), choice.checked}});
     return options;
+}
+
+int PlaybackController::currentTrackOption(bool subtitles) const {
+    return currentChoice(trackChoices(m_player->tracks(), subtitles));
 }
 
 void PlaybackController::chooseTrack(bool subtitles, const QString &id) {

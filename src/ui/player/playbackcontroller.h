@@ -108,8 +108,10 @@ public:
     Q_INVOKABLE void switchFullscreen() { toggleFullscreen(); }
     Q_INVOKABLE void leave() { dismiss(); }
     Q_INVOKABLE void toggleFavorite();
-    // The options of the track dialog: {label, id} maps, in the engine's order.
+    // The entries of the track dialog: {label, id, checked} maps, in the engine's order.
     Q_INVOKABLE QVariantList trackOptions(bool subtitles) const;
+    // The entry of trackOptions() that takes the keyboard when the dialog opens; -1 if none.
+    Q_INVOKABLE int currentTrackOption(bool subtitles) const;
     Q_INVOKABLE void chooseTrack(bool subtitles, const QString &id);
     // The application went to the background (or came back).
     void applicationStateChanged(Qt::ApplicationState state);

@@ -132,13 +132,13 @@ Item {
             const dialog = named(screen, "trackDialog")
             tryVerify(() => dialog.opened)
             compare(dialog.title, "Subtitles")
-            compare(dialog.options.map(o => o.label), ["Off", "Automatic", "Track no", "English CC"])
+            compare(dialog.options.map(o => o.label), ["Off", "English CC"])
             dialog.close()
             tryVerify(() => !dialog.visible)
             mouseClick(named(screen, "audioButton"))
             tryVerify(() => dialog.opened)
             compare(dialog.title, "Audio language")
-            compare(dialog.options[0].label, "Automatic")
+            compare(dialog.options.map(o => o.label), ["English", "fra"])
             // Escape closes the dialog, not the screen.
             let closing = 0
             controller.closeRequested.connect(() => closing++)
@@ -151,6 +151,94 @@ Item {
             tryVerify(() => !controller.playing, 10000)
             keyClick(Qt.Key_Escape)
             tryVerify(() => closing === 1)
+            controller.close()
+        }
+
+        // The movie with English playing, its audio dialog opened from the keyboard.
+        function openAudioDialog() {
+            const screen = openScreen("movie")
+            const controller = screen.controller
+            tryVerify(() => controller.trackOptions(false).length === 2, 10000)
+            controller.chooseTrack(false, controller.trackOptions(false)[0].id)
+            tryVerify(() => controller.trackOptions(false)[0].checked, 10000)
+            named(screen, "audioButton").forceActiveFocus(Qt.TabFocusReason)
+            keyClick(Qt.Key_Return)
+            const dialog = named(screen, "trackDialog")
+            tryVerify(() => dialog.opened)
+            return screen
+        }
+
+        function dialogItem(screen, name) {
+            const dialog = named(screen, "trackDialog")
+            return findChild(dialog.contentItem, name) || findChild(dialog.footer, name)
+        }
+
+        // Where the arrows lead in the audio dialog, from the entry it opens on.
+        function test_trackDialogKeys_data() {
+            return [
+                { tag: "opens on the current entry", keys: [], focus: "track:English" },
+                { tag: "Down moves to the next entry", keys: [Qt.Key_Down], focus: "track:fra" },
+                { tag: "Down from the last entry reaches Close", keys: [Qt.Key_Down, Qt.Key_Down],
+                  focus: "closeTracks" },
+                { tag: "Up from Close comes back", keys: [Qt.Key_Down, Qt.Key_Down, Qt.Key_Up],
+                  focus: "track:fra" },
+                { tag: "Up on the first entry stays", keys: [Qt.Key_Up], focus: "track:English" },
+                { tag: "Down on Close stays", keys: [Qt.Key_Down, Qt.Key_Down, Qt.Key_Down],
+                  focus: "closeTracks" },
+            ]
+        }
+        function test_trackDialogKeys(data) {
+            const screen = openAudioDialog()
+            for (const key of data.keys) keyClick(key)
+            const focused = root.Window.activeFocusItem
+            compare(focused, dialogItem(screen, data.focus))
+            verify(focused.visualFocus, "the focus ring shows")
+            screen.controller.close()
+        }
+
+        // OK chooses the focused entry; the dialog closes and, opened again, checks it.
+        function test_trackDialogOkChoosesAndMarks() {
+            const screen = openAudioDialog()
+            const controller = screen.controller
+            const english = dialogItem(screen, "track:English")
+            verify(english.highlighted)
+            verify(english.Accessible.checked)
+            verify(!dialogItem(screen, "track:fra").Accessible.checked)
+            keyClick(Qt.Key_Down)
+            keyClick(Qt.Key_Return)
+            const dialog = named(screen, "trackDialog")
+            tryVerify(() => !dialog.visible)
+            tryVerify(() => controller.trackOptions(false)[1].checked, 10000)
+            verify(!controller.trackOptions(false)[0].checked)
+            keyClick(Qt.Key_Return)
+            tryVerify(() => dialog.opened)
+            const fra = dialogItem(screen, "track:fra")
+            verify(fra.activeFocus)
+            verify(fra.highlighted)
+            verify(fra.Accessible.checked)
+            verify(!dialogItem(screen, "track:English").Accessible.checked)
+            controller.close()
+        }
+
+        // Escape and Back close the dialog and give the keyboard back to the button that
+        // opened it, with its focus ring.
+        function test_trackDialogGivesTheKeyboardBack_data() {
+            return [{ tag: "Escape", key: Qt.Key_Escape }, { tag: "Back", key: Qt.Key_Back }]
+        }
+        function test_trackDialogGivesTheKeyboardBack(data) {
+            const screen = openScreen("movie")
+            const controller = screen.controller
+            const button = named(screen, "subtitlesButton")
+            button.forceActiveFocus(Qt.TabFocusReason)
+            keyClick(Qt.Key_Return)
+            const dialog = named(screen, "trackDialog")
+            tryVerify(() => dialog.opened)
+            // The keyboard is on the checked entry.
+            verify(root.Window.activeFocusItem.Accessible.checked)
+            keyClick(data.key)
+            tryVerify(() => !dialog.visible)
+            verify(button.activeFocus)
+            verify(button.visualFocus)
             controller.close()
         }
     }
