@@ -109,6 +109,13 @@ public:
         return app;
     }
 
+    // From now on the active playlist of `app` is never answered.
+    Q_INVOKABLE void hold(jel::AppState *app) {
+        jel::test::Response never;
+        never.stallBeforeHeaders = true;
+        m_server.route(QUrl(app->source()->url).path(), never);
+    }
+
     // A playlist the add-playlist dialog can connect.
     Q_INVOKABLE QString playlistAddress() {
         jel::test::Response list;

@@ -58,6 +58,7 @@ Column {
             spacing: 4
 
             Button {
+                id: cancelButton
                 objectName: "cancelLoadButton"
                 anchors.verticalCenter: parent.verticalCenter
                 visible: header.app.cancellable
@@ -65,13 +66,21 @@ Column {
                 text: "Cancel"
                 Accessible.description: "Stop loading this playlist"
                 onClicked: header.app.cancelLoad()
+                // Once the load has ended, the keys go back to Refresh.
+                onVisibleChanged: if (!visible && focus) refreshButton.forceActiveFocus()
             }
             ToolButton {
+                id: refreshButton
                 objectName: "refreshButton"
                 glyph: Glyphs.refresh
                 tip: "Refresh playlist"
                 enabled: header.shell.refreshEnabled
-                onClicked: header.shell.refresh()
+                onClicked: {
+                    const keys = activeFocus
+                    header.shell.refresh()
+                    // Refresh is off while the load runs: the keys go to its Cancel.
+                    if (keys && cancelButton.visible) cancelButton.forceActiveFocus()
+                }
             }
             ToolButton {
                 objectName: "themeButton"

@@ -189,6 +189,24 @@ Item {
             compare(focused().objectName, "refreshButton")
         }
 
+        // A refresh chosen with the keys hands them to its Cancel, and Cancel back to Refresh.
+        function test_cancelTakesTheKeysFromRefresh() {
+            const app = library.catalogue(10, 10)
+            library.hold(app)
+            const home = createTemporaryObject(connectedScreen, root, { app: app })
+            const refresh = findChild(home, "refreshButton")
+            const cancel = findChild(home, "cancelLoadButton")
+            refresh.forceActiveFocus()
+            keyClick(Qt.Key_Return)
+            verify(home.app.loading)
+            verify(cancel.visible)
+            compare(root.Window.activeFocusItem, cancel)
+            keyClick(Qt.Key_Return)
+            tryVerify(() => !home.app.loading, 5000)
+            verify(!cancel.visible)
+            compare(root.Window.activeFocusItem, refresh)
+        }
+
         // The playlists page is one column: the arrows walk it in reading order and stay in it.
         function test_arrowsWalkThePlaylistsPage() {
             const home = createTemporaryObject(connectedScreen, root)
