@@ -73,7 +73,8 @@ FocusScope {
             text: "Cancel"
             Accessible.description: "Stop loading this playlist"
             // The keys go to it while it shows, and to the page once the start has ended.
-            onVisibleChanged: visible ? forceActiveFocus() : focus && sectionPage.forceActiveFocus()
+            onVisibleChanged: visible ? forceActiveFocus(Qt.TabFocusReason)
+                                     : focus && sectionPage.forceActiveFocus(Qt.TabFocusReason)
             onClicked: screen.app.cancelLoad()
         }
     }

@@ -66,8 +66,8 @@ Column {
                 text: "Cancel"
                 Accessible.description: "Stop loading this playlist"
                 onClicked: header.app.cancelLoad()
-                // Once the load has ended, the keys go back to Refresh.
-                onVisibleChanged: if (!visible && focus) refreshButton.forceActiveFocus()
+                // Once the load has ended, the keys go back to Refresh, when it is on again.
+                onVisibleChanged: if (!visible && focus) Qt.callLater(refreshButton.takeKeys)
             }
             ToolButton {
                 id: refreshButton
@@ -75,11 +75,12 @@ Column {
                 glyph: Glyphs.refresh
                 tip: "Refresh playlist"
                 enabled: header.shell.refreshEnabled
+                function takeKeys() { forceActiveFocus(Qt.TabFocusReason) }
                 onClicked: {
                     const keys = activeFocus
                     header.shell.refresh()
                     // Refresh is off while the load runs: the keys go to its Cancel.
-                    if (keys && cancelButton.visible) cancelButton.forceActiveFocus()
+                    if (keys && cancelButton.visible) cancelButton.forceActiveFocus(Qt.TabFocusReason)
                 }
             }
             ToolButton {

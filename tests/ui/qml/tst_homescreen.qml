@@ -201,10 +201,12 @@ Item {
             verify(home.app.loading)
             verify(cancel.visible)
             compare(root.Window.activeFocusItem, cancel)
+            verify(cancel.visualFocus) // with the focus ring
             keyClick(Qt.Key_Return)
             tryVerify(() => !home.app.loading, 5000)
             verify(!cancel.visible)
-            compare(root.Window.activeFocusItem, refresh)
+            tryCompare(root.Window, "activeFocusItem", refresh)
+            verify(refresh.visualFocus)
         }
 
         // The playlists page is one column: the arrows walk it in reading order and stay in it.
