@@ -24,6 +24,23 @@ using namespace jel;
 using namespace std::chrono_literals;
 using namespace jel::test;
 
+namespace {
+
+// Saves one playlist of one channel, which `server` answers once `gate` opens.
+void saveHeldPlaylist(Host &host, test::FakeProvider &server, std::shared_ptr<test::Gate> gate) {
+    test::Response list;
+    list.body = "#EXTM3U\n#EXTINF:-1,News\nhttp://127.0.0.1:9/live/1.ts\n";
+    list.gate = std::move(gate);
+    server.route(QStringLiteral("/list.m3u"), list);
+    host.secrets->values.insert(
+        QStringLiteral("sources"),
+        QString::fromUtf8(playlistSourcesToJson(
+            {{QStringLiteral("List"), SourceKind::m3u, server.base() + "/list.m3u", QString(),
+              QString(), QString()}})));
+}
+
+} // namespace
+
 class TestStartup : public QObject {
     Q_OBJECT
 
@@ -56,16 +73,8 @@ private Q_SLOTS:
     void aSavedPlaylistShowsTheSpinnerUntilItsCatalogue() {
         test::FakeProvider server;
         const auto gate = std::make_shared<test::Gate>();
-        test::Response list;
-        list.body = "#EXTM3U\n#EXTINF:-1,News\nhttp://127.0.0.1:9/live/1.ts\n";
-        list.gate = gate;
-        server.route(QStringLiteral("/list.m3u"), list);
         Host host;
-        host.secrets->values.insert(
-            QStringLiteral("sources"),
-            QString::fromUtf8(playlistSourcesToJson(
-                {{QStringLiteral("List"), SourceKind::m3u, server.base() + "/list.m3u", QString(),
-                  QString(), QString()}})));
+        saveHeldPlaylist(host, server, gate);
         auto root = host.root(FakeDevice::no);
         QQmlApplicationEngine engine;
         QQuickWindow *window = showInterface(engine, *root);
@@ -106,16 +115,8 @@ private Q_SLOTS:
     // keys, ends it, and the page shows with the keys in it, so that the playlist can be left.
     void aSlowStartCanBeCancelledByKeys() {
         test::FakeProvider server;
-        test::Response list;
-        list.body = "#EXTM3U\n#EXTINF:-1,News\nhttp://127.0.0.1:9/live/1.ts\n";
-        list.gate = std::make_shared<test::Gate>(); // never opened
-        server.route(QStringLiteral("/list.m3u"), list);
         Host host;
-        host.secrets->values.insert(
-            QStringLiteral("sources"),
-            QString::fromUtf8(playlistSourcesToJson(
-                {{QStringLiteral("List"), SourceKind::m3u, server.base() + "/list.m3u", QString(),
-                  QString(), QString()}})));
+        saveHeldPlaylist(host, server, std::make_shared<test::Gate>()); // never opened
         auto root = host.root(FakeDevice::no);
         QQmlApplicationEngine engine;
         QQuickWindow *window = showInterface(engine, *root);
