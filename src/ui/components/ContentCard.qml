@@ -29,6 +29,7 @@ FocusTile {
 
     Poster {
         id: poster
+        objectName: "poster"
         anchors { left: parent.left; right: parent.right; top: parent.top; bottom: caption.top }
         kind: card.kind
         logo: card.logo
@@ -88,16 +89,27 @@ FocusTile {
     Item {
         id: caption
         anchors { left: parent.left; right: parent.right; bottom: parent.bottom }
-        height: texts.implicitHeight + 20
+        // Room for as many lines as the name may take, however many it takes: the cards of a
+        // row keep one poster height.
+        height: nameRoom.implicitHeight + texts.spacing + subtitleText.implicitHeight + 20
+
+        Text {
+            id: nameRoom
+            visible: false
+            text: nameText.maximumLineCount > 1 ? "X\nX" : "X"
+            textFormat: Text.PlainText
+            font: nameText.font
+        }
 
         Column {
             id: texts
             anchors {
-                left: parent.left; right: heart.left; verticalCenter: parent.verticalCenter
-                leftMargin: 12; rightMargin: 4
+                left: parent.left; right: heart.left; top: parent.top
+                leftMargin: 12; rightMargin: 4; topMargin: 10
             }
             spacing: 2
             Text {
+                id: nameText
                 objectName: "name"
                 width: parent.width
                 text: card.name

@@ -99,6 +99,24 @@ Item {
             verify(name.truncated)
         }
 
+        // A name on two lines takes no room from the poster: the cards of a row line up.
+        function test_posterKeepsItsHeight_data() {
+            return [
+                { tag: "movie", kind: "movie" },
+                { tag: "live", kind: "live" },
+            ]
+        }
+        function test_posterKeepsItsHeight(data) {
+            const brief = createTemporaryObject(cardComponent, root, { kind: data.kind, name: "Up" })
+            const lengthy = createTemporaryObject(cardComponent, root, {
+                kind: data.kind, name: "A very long name that goes on and on well past one line" })
+            verify(child(lengthy, "name").lineCount > child(brief, "name").lineCount
+                   || data.kind === "live")
+            waitForRendering(lengthy) // laid out as shown
+            compare(child(lengthy, "poster").height, child(brief, "poster").height)
+            compare(child(lengthy, "name").y, child(brief, "name").y)
+        }
+
         function test_subtitle() {
             const card = createTemporaryObject(cardComponent, root, {})
             compare(child(card, "subtitle").text, "Drama")
