@@ -180,12 +180,10 @@ QCoro::Task<QByteArray> ProviderService::_get(QUrl address, bool guide, bool met
     // A slice at a time, so that what piled up while the interface was busy never holds it up
     // in one go: what is left is read from the event loop.
     constexpr qint64 slice = qint64(256) << 10;
-    std::function<void()> readPieces;
-    const auto readSlice = [&] {
+    std::function<void()> readPieces = [&] {
         if (refusal != Refusal::none || !reply->isOpen()) return;
         if (reply->bytesAvailable() > slice)
-            QMetaObject::invokeMethod(
-                reply, [&] { readPieces(); }, Qt::QueuedConnection);
+            QMetaObject::invokeMethod(reply, readPieces, Qt::QueuedConnection);
         if (!sniffing && !inflater) {
             // Straight into the body: no copy of each piece of its own.
             const qint64 available = std::min(reply->bytesAvailable(), slice);
@@ -216,14 +214,13 @@ QCoro::Task<QByteArray> ProviderService::_get(QUrl address, bool guide, bool met
         if (body.size() + piece.size() > kind.limit) return refuse(Refusal::tooLarge);
         body.append(piece);
     };
-    readPieces = readSlice;
     QObject::connect(reply, &QNetworkReply::readyRead, reply, readPieces);
 
     overall.start(kind.timeout);
     // Resumed through a queued connection, so this frame never ends inside a reply signal.
     co_await qCoro(reply, &QNetworkReply::finished);
     while (refusal == Refusal::none && reply->isOpen() && reply->bytesAvailable() > 0) {
-        readSlice();
+        readPieces();
         if (reply->bytesAvailable() > 0) co_await QCoro::sleepFor(std::chrono::milliseconds(0));
     }
 
