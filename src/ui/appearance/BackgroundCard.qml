@@ -34,7 +34,7 @@ T.RadioButton {
         Behavior on border.color { ColorAnimation { duration: 200 } }
 
         FocusRing {
-            visible: card.visualFocus
+            visible: card.activeFocus && InputMode.keyboard
             innerRadius: 16
         }
     }

@@ -93,7 +93,8 @@ Item {
                         anchors.fill: parent
                         anchors.margins: 2
                         radius: Theme.cornerRadius - 2
-                        visible: segment.visualFocus
+                        objectName: "focusRing"
+                        visible: segment.activeFocus && InputMode.keyboard
                         color: "transparent"
                         border.width: 2
                         border.color: Theme.primary

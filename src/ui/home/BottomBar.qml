@@ -52,7 +52,7 @@ Rectangle {
                                ? Qt.alpha(Theme.primary, Theme.navigationIndicatorOpacity)
                                : destination.hovered ? Qt.alpha(Theme.onSurface, 0.06)
                                                      : "transparent"
-                        border.width: destination.visualFocus ? 2 : 0
+                        border.width: destination.activeFocus && InputMode.keyboard ? 2 : 0
                         border.color: Theme.primary
 
                         Icon {

@@ -44,12 +44,16 @@ FocusScope {
         onActivated: shell.clearSearch()
     }
 
-    // The arrows cross between the areas, rail and page, header and page, when the area the
-    // keyboard is in has no use for them.
-    Keys.onLeftPressed: event => event.accepted = !FocusWalk.holds(rail) && rail.enter()
+    // The arrows cross between the areas, rail (or the title bar's menu button) and page,
+    // header and page, when the area the keyboard is in has no use for them.
+    Keys.onLeftPressed: event => event.accepted = !FocusWalk.holds(rail) && !FocusWalk.holds(titleBar)
+                                                  && (rail.enter() || titleBar.enter())
     Keys.onRightPressed: event => event.accepted = FocusWalk.holds(rail) && FocusWalk.enter(sectionPage)
+                                                   || FocusWalk.holds(titleBar) && FocusWalk.enter(header)
     Keys.onUpPressed: event => event.accepted = FocusWalk.holds(sectionPage) && FocusWalk.enter(header)
-    Keys.onDownPressed: event => event.accepted = FocusWalk.holds(header) && FocusWalk.enter(sectionPage)
+                                                || FocusWalk.holds(header) && titleBar.enter()
+    Keys.onDownPressed: event => event.accepted = FocusWalk.holds(titleBar) && FocusWalk.enter(header)
+                                                  || FocusWalk.holds(header) && FocusWalk.enter(sectionPage)
 
     // The start, until the saved playlist has loaded: a provider slow to answer can be left
     // for the playlists page, where another playlist can be chosen or this one removed.
@@ -180,6 +184,10 @@ FocusScope {
                 id: menu
                 shell: screen.shell
                 height: screen.height
+                // The keyboard goes to the page of the section chosen, or back to the menu
+                // button when the drawer was dismissed.
+                onClosed: chosen && sectionPage.item ? sectionPage.item.forceActiveFocus(Qt.TabFocusReason)
+                                                     : titleBar.enter()
             }
         }
     }

@@ -9,6 +9,13 @@ Rectangle {
 
     signal menuRequested()
 
+    // Gives the keyboard to the menu button; false when the bar is hidden.
+    function enter() {
+        if (!visible) return false
+        menuButton.forceActiveFocus(Qt.TabFocusReason)
+        return true
+    }
+
     height: 64
     color: Theme.surface
 
@@ -17,6 +24,7 @@ Rectangle {
         spacing: 8
 
         ToolButton {
+            id: menuButton
             objectName: "menuButton"
             glyph: Glyphs.menu
             tip: "Open menu"

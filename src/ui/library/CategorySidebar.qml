@@ -76,7 +76,7 @@ Rectangle {
                 radius: 10
                 color: row.selected ? Qt.alpha(Theme.accent, 0.08)
                      : row.hovered ? Qt.alpha(Theme.onSurface, 0.06) : "transparent"
-                border.width: row.visualFocus ? 2 : 0
+                border.width: row.activeFocus && InputMode.keyboard ? 2 : 0
                 border.color: Theme.accent
             }
             contentItem: Item {

@@ -84,7 +84,7 @@ T.Button {
             pressed: control.down
         }
         FocusRing {
-            visible: control.visualFocus
+            visible: control.activeFocus && InputMode.keyboard
         }
     }
 }

@@ -63,7 +63,7 @@ T.CheckBox {
 
         FocusRing {
             innerRadius: parent.radius
-            visible: control.visualFocus
+            visible: control.activeFocus && InputMode.keyboard
         }
     }
 

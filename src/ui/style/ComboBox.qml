@@ -70,7 +70,7 @@ T.ComboBox {
     }
 
     background: Rectangle {
-        readonly property bool marked: control.visualFocus || control.popup.visible
+        readonly property bool marked: (control.activeFocus && InputMode.keyboard) || control.popup.visible
                                        || (control.editable && control.contentItem.activeFocus)
 
         implicitWidth: 200

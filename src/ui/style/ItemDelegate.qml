@@ -73,7 +73,7 @@ T.ItemDelegate {
         FocusRing {
             anchors.margins: 0
             radius: parent.radius
-            visible: control.visualFocus
+            visible: control.activeFocus && InputMode.keyboard
         }
     }
 }

@@ -63,6 +63,6 @@ T.MenuItem {
         implicitWidth: 200
         implicitHeight: 48
         color: d.content
-        opacity: control.down || control.visualFocus ? 0.12 : control.highlighted ? 0.08 : 0
+        opacity: control.down || (control.activeFocus && InputMode.keyboard) ? 0.12 : control.highlighted ? 0.08 : 0
     }
 }

@@ -53,7 +53,7 @@ T.RadioButton {
 
         FocusRing {
             innerRadius: parent.radius
-            visible: control.visualFocus
+            visible: control.activeFocus && InputMode.keyboard
         }
     }
 

@@ -67,7 +67,7 @@ T.RoundButton {
         }
         FocusRing {
             innerRadius: control.radius
-            visible: control.visualFocus
+            visible: control.activeFocus && InputMode.keyboard
         }
     }
 }

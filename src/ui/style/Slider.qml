@@ -36,7 +36,7 @@ T.Slider {
         }
         FocusRing {
             innerRadius: parent.radius
-            visible: control.visualFocus
+            visible: control.activeFocus && InputMode.keyboard
         }
     }
 

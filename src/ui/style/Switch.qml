@@ -76,7 +76,7 @@ T.Switch {
 
         FocusRing {
             innerRadius: parent.radius
-            visible: control.visualFocus
+            visible: control.activeFocus && InputMode.keyboard
         }
     }
 

@@ -72,7 +72,7 @@ T.ToolButton {
             pressed: control.down
         }
         FocusRing {
-            visible: control.visualFocus
+            visible: control.activeFocus && InputMode.keyboard
         }
     }
 }

@@ -51,7 +51,7 @@ Item {
             keyClick(data.key)
             const focused = root.Window.activeFocusItem
             compare(focused.objectName, data.to)
-            verify(focused.visualFocus, "the focus ring shows")
+            verify(findChild(focused, "focusRing").visible, "the focus ring shows")
         }
     }
 }

@@ -201,12 +201,12 @@ Item {
             verify(home.app.loading)
             verify(cancel.visible)
             compare(root.Window.activeFocusItem, cancel)
-            verify(cancel.visualFocus) // with the focus ring
+            verify(findChild(cancel, "focusRing").visible) // with the focus ring
             keyClick(Qt.Key_Return)
             tryVerify(() => !home.app.loading, 5000)
             verify(!cancel.visible)
             tryCompare(root.Window, "activeFocusItem", refresh)
-            verify(refresh.visualFocus)
+            verify(findChild(refresh, "focusRing").visible)
         }
 
         // The playlists page is one column: the arrows walk it in reading order and stay in it.
@@ -276,9 +276,55 @@ Item {
 
         function test_narrowTabOrder() {
             root.width = 500
-            compare(tabRound(8, "Open menu"),
-                    ["Open menu", "Switch to dark theme", "Choose your background", "Home", "Live",
-                     "Movies", "Series", "Saved"])
+            compare(tabRound(9, "Open menu"),
+                    ["Open menu", "Switch to dark theme", "Choose your background", "Connect playlist",
+                     "Home", "Live", "Movies", "Series", "Saved"])
+        }
+
+        // What has the keyboard: its object name, else its text.
+        function focusName() {
+            const item = root.Window.activeFocusItem
+            return item.objectName !== "" ? item.objectName : item.text
+        }
+        // Waits until the drawer, if any, is neither opening nor closing.
+        function settle() {
+            tryVerify(() => !screen.drawer || screen.drawer.visible === screen.drawer.opened, 3000)
+        }
+
+        // A narrow window is used with the arrows and OK alone: the menu button is reached from
+        // the header, the drawer opens on the section shown and is walked by Up and Down, and
+        // what it closes to takes the keyboard.
+        function test_narrowKeyPaths_data() {
+            return [
+                { tag: "Up from the header reaches the menu", from: "themeButton", keys: [Qt.Key_Up],
+                  focus: "menuButton" },
+                { tag: "Left past the header's first button reaches the menu", from: "themeButton",
+                  keys: [Qt.Key_Left], focus: "menuButton" },
+                { tag: "Down from the menu reaches the header", from: "menuButton", keys: [Qt.Key_Down],
+                  focus: "themeButton" },
+                { tag: "the drawer opens on the section shown", from: "menuButton",
+                  keys: [Qt.Key_Return], focus: "Home" },
+                { tag: "Down walks the drawer", from: "menuButton",
+                  keys: [Qt.Key_Return, Qt.Key_Down, Qt.Key_Down], focus: "Movies" },
+                { tag: "Up stops at the first section", from: "menuButton",
+                  keys: [Qt.Key_Return, Qt.Key_Up], focus: "Home" },
+                { tag: "Escape gives the menu button back", from: "menuButton",
+                  keys: [Qt.Key_Return, Qt.Key_Escape], focus: "menuButton" },
+                { tag: "a section chosen takes the keyboard", from: "menuButton",
+                  keys: [Qt.Key_Return, Qt.Key_Down, Qt.Key_Down, Qt.Key_Down, Qt.Key_Down, Qt.Key_Down,
+                         Qt.Key_Down, Qt.Key_Return], focus: "addPlaylist", section: "Playlists" },
+            ]
+        }
+        function test_narrowKeyPaths(data) {
+            root.width = 700
+            findChild(screen, data.from).forceActiveFocus(Qt.TabFocusReason)
+            for (const key of data.keys) {
+                keyClick(key)
+                settle()
+            }
+            compare(focusName(), data.focus)
+            verify(!screen.drawer.visible || screen.drawer.opened)
+            if (data.section) compare(screen.shell.sectionTitle, data.section)
         }
 
         function test_drawerNavigatesAndCloses() {

@@ -192,7 +192,7 @@ Item {
             for (const key of data.keys) keyClick(key)
             const focused = root.Window.activeFocusItem
             compare(focused, dialogItem(screen, data.focus))
-            verify(focused.visualFocus, "the focus ring shows")
+            verify(findChild(focused, "focusRing").visible, "the focus ring shows")
             screen.controller.close()
         }
 
@@ -238,7 +238,7 @@ Item {
             keyClick(data.key)
             tryVerify(() => !dialog.visible)
             verify(button.activeFocus)
-            verify(button.visualFocus)
+            verify(findChild(button, "focusRing").visible)
             controller.close()
         }
     }

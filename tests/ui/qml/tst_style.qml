@@ -109,15 +109,23 @@ Item {
             verify(control.contentItem.width >= data.size * 0.75, "ring " + control.contentItem.width)
         }
 
+        // The ring shows on whatever has the keyboard once keys are in use, however the focus
+        // got there, and goes at the next click.
         function test_keyboardFocusShowsTheRing() {
             const first = createTemporaryObject(button, root, { text: "First" })
             const second = createTemporaryObject(button, root, { text: "Second", y: 60 })
+            const ring = control => findChild(control, "focusRing").visible
             mouseClick(first)
             verify(first.activeFocus)
-            verify(!first.visualFocus)
+            verify(!ring(first))
             keyClick(Qt.Key_Tab)
-            verify(second.visualFocus)
-            compare(findChild(second, "focusRing").visible, true)
+            verify(second.activeFocus)
+            verify(ring(second))
+            // A page or dialog that closes hands the focus back without a reason of its own.
+            first.forceActiveFocus()
+            verify(ring(first))
+            mouseClick(second)
+            verify(!ring(second))
         }
     }
 }
