@@ -62,12 +62,40 @@ private:
     QList<bool> m_changes;
 };
 
-// Application states with a catalogue served on loopback, for the library pages.
+// Plays nothing: remembers the names it was asked to play, and ends at once as if the viewer
+// had stepped `zaps` items along the lineup before going back.
+class ZappingHost final : public jel::PageHost {
+    Q_OBJECT
+    Q_PROPERTY(QStringList played MEMBER m_played)
+    Q_PROPERTY(int zaps MEMBER m_zaps)
+
+public:
+    using PageHost::PageHost;
+
+    QCoro::Task<jel::MediaItem> play(jel::MediaItem item, QList<jel::MediaItem> lineup,
+                                     bool) override {
+        m_played.append(item.name());
+        const qsizetype at = lineup.indexOf(item);
+        co_return at < 0 ? item : lineup.at((at + m_zaps) % lineup.size());
+    }
+    QCoro::Task<> showMovie(jel::MediaItem) override { co_return; }
+    QCoro::Task<> showEpisodes(jel::MediaItem, jel::PlaylistSource) override { co_return; }
+
+private:
+    QStringList m_played;
+    int m_zaps = 0;
+};
+
+// Application states with a catalogue served on loopback, for the library pages, and a page
+// host that plays nothing.
 class LibraryFixture : public QObject {
     Q_OBJECT
+    Q_PROPERTY(QObject *host READ host CONSTANT)
 
 public:
     using QObject::QObject;
+
+    [[nodiscard]] QObject *host() { return &m_host; }
 
     // A started state whose active playlist has `channels` live channels in two categories
     // and `movies` movies in three.
@@ -125,6 +153,7 @@ public:
     }
 
 private:
+    ZappingHost m_host;
     jel::test::FakeProvider m_server;
     std::vector<std::unique_ptr<jel::test::MemoryApp>> m_stores;
     int m_lists = 0;

@@ -22,15 +22,16 @@ class WatchingHost final : public PageHost {
 public:
     explicit WatchingHost(AppState *app)
         : m_app(app) {}
-    QCoro::Task<> play(MediaItem item, QList<MediaItem> lineup, bool resume) override {
+    QCoro::Task<MediaItem> play(MediaItem item, QList<MediaItem> lineup, bool resume) override {
         played.append(item.name());
         lineups.clear();
         for (const MediaItem &entry : lineup)
             lineups.append(entry.name());
         resumed = resume;
-        if (watched <= 0s) co_return;
+        if (watched <= 0s) co_return item;
         QCoro::Task<> recording = m_app->record(item, watched, length);
         co_await std::move(recording);
+        co_return item;
     }
     QCoro::Task<> showMovie(MediaItem) override { co_return; }
     QCoro::Task<> showEpisodes(MediaItem, PlaylistSource) override { co_return; }

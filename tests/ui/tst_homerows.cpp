@@ -20,15 +20,16 @@ class WatchingHost final : public PageHost {
 public:
     explicit WatchingHost(AppState *app)
         : m_app(app) {}
-    QCoro::Task<> play(MediaItem item, QList<MediaItem> lineup, bool) override {
+    QCoro::Task<MediaItem> play(MediaItem item, QList<MediaItem> lineup, bool) override {
         played.append(item.name());
         lineupSize = int(lineup.size());
         QCoro::Task<> recording = m_app->record(item, watchFor, 3600s);
         co_await std::move(recording);
+        co_return item;
     }
     QCoro::Task<> showMovie(MediaItem movie) override {
         detailsShown.append(movie.name());
-        QCoro::Task<> playing = play(movie, {movie}, true);
+        QCoro::Task<MediaItem> playing = play(movie, {movie}, true);
         co_await std::move(playing);
     }
     QCoro::Task<> showEpisodes(MediaItem, PlaylistSource) override { co_return; }

@@ -14,17 +14,19 @@ using namespace jel;
 
 namespace {
 
-// Plays and shows nothing; remembers what it was asked to play and which pages to show.
+// Plays and shows nothing; remembers what it was asked to play and which pages to show. The
+// viewer steps `stepsBy` items along the lineup before the screen closes.
 class RecordingHost final : public PageHost {
 public:
-    QCoro::Task<> play(MediaItem item, QList<MediaItem> lineup, bool resume) override {
+    QCoro::Task<MediaItem> play(MediaItem item, QList<MediaItem> lineup, bool resume) override {
         played.append(item.name());
         QStringList names;
         for (const MediaItem &entry : lineup)
             names.append(entry.name());
         lineups.append(names);
         resumed = resume;
-        co_return;
+        const qsizetype at = lineup.indexOf(item);
+        co_return at < 0 ? item : lineup.at((at + stepsBy) % lineup.size());
     }
     QCoro::Task<> showMovie(MediaItem movie) override {
         pages.append(QStringLiteral("details of ") + movie.name());
@@ -36,6 +38,7 @@ public:
         co_return;
     }
 
+    int stepsBy = 0;
     QStringList played;
     QStringList pages;
     QList<QStringList> lineups;
@@ -524,6 +527,26 @@ private Q_SLOTS:
         channels.watch(channels.selectedRow());
         QTRY_COMPARE(l.host.played, QStringList{"Cartoons"});
         QCOMPARE(l.host.lineups.last(), QStringList{"Cartoons"});
+    }
+
+    // Back from playback, the channel played last is selected when this list has it.
+    void liveSelectionFollowsWhatPlayedLast() {
+        Library l;
+        l.shell.navigate(1);
+        LiveChannels channels;
+        channels.setBrowser(&l.browser);
+        QSignalSpy ended(&channels, &LiveChannels::watchEnded);
+        l.host.stepsBy = 2;
+        channels.watch(0);
+        QTRY_COMPARE(ended.size(), 1);
+        QCOMPARE(channels.selectedRow(), 2);
+        QCOMPARE(channels.name(), QStringLiteral("World News"));
+
+        Q_EMIT l.browser.watched(test::mediaItem(QStringLiteral("Elsewhere"),
+                                                 QStringLiteral("http://127.0.0.1/elsewhere.ts"),
+                                                 ContentKind::live));
+        QCOMPARE(ended.size(), 1);
+        QCOMPARE(channels.name(), QStringLiteral("World News"));
     }
 
     // The details make their programme entries anew when told, so they are told only when

@@ -44,7 +44,8 @@ private:
 };
 
 // Waits for `showing` to end, then says so.
-inline QCoro::Task<> markEnd(QCoro::Task<> showing, bool *ended) {
+template <typename Result>
+QCoro::Task<> markEnd(QCoro::Task<Result> showing, bool *ended) {
     co_await std::move(showing);
     *ended = true;
 }

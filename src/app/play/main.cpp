@@ -42,7 +42,7 @@ QCoro::Task<> run(jel::JelRoot *root, jel::MediaItem item, QList<jel::MediaItem>
     QCoro::Task<> starting = root->start();
     co_await std::move(starting);
     if (cycles <= 0) {
-        QCoro::Task<> playing = root->play(std::move(item), std::move(lineup), true);
+        QCoro::Task<jel::MediaItem> playing = root->play(std::move(item), std::move(lineup), true);
         co_await std::move(playing);
         co_return;
     }
@@ -52,7 +52,7 @@ QCoro::Task<> run(jel::JelRoot *root, jel::MediaItem item, QList<jel::MediaItem>
                          QTimer::singleShot(1000, controller, &jel::PlaybackController::leave);
                      });
     for (int cycle = 0; cycle < cycles; ++cycle) {
-        QCoro::Task<> playing = root->play(item, lineup, true);
+        QCoro::Task<jel::MediaItem> playing = root->play(item, lineup, true);
         co_await std::move(playing);
     }
     QGuiApplication::quit();

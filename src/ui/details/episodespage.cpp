@@ -50,7 +50,7 @@ void EpisodesPage::play(int row) {
 QCoro::Task<> EpisodesPage::watch(MediaItem episode) {
     if (!m_host) co_return;
     QPointer<EpisodesPage> self(this);
-    QCoro::Task<> playing = m_host->play(std::move(episode), m_episodes.episodes(), true);
+    QCoro::Task<MediaItem> playing = m_host->play(std::move(episode), m_episodes.episodes(), true);
     co_await std::move(playing);
     if (self && !closed() && m_app) m_episodes.refresh(m_app->progress());
 }

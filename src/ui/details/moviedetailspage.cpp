@@ -144,7 +144,7 @@ void MovieDetailsPage::play(bool resume) {
 QCoro::Task<> MovieDetailsPage::watch(bool resume) {
     if (!m_host) co_return;
     QPointer<MovieDetailsPage> self(this);
-    QCoro::Task<> playing = m_host->play(m_item, {m_item}, resume);
+    QCoro::Task<MediaItem> playing = m_host->play(m_item, {m_item}, resume);
     co_await std::move(playing);
     // The position just stored is saved without a notification.
     if (self && !closed()) Q_EMIT changed();

@@ -29,6 +29,16 @@ FocusScope {
     LiveChannels {
         id: channels
         browser: live.browser
+        // Back from playback lands on the channel watched last, with the keyboard if the list
+        // had it.
+        // The keyboard enters the list on the selected channel.
+        onChanged: if (!list.activeFocus) list.currentIndex = selectedRow
+        onWatchEnded: {
+            list.currentIndex = selectedRow
+            list.positionViewAtIndex(selectedRow, ListView.Contain)
+            if (FocusWalk.holds(list) && list.currentItem)
+                list.currentItem.forceActiveFocus(Qt.TabFocusReason)
+        }
     }
 
     ListView {
@@ -62,13 +72,19 @@ FocusScope {
             }
         }
 
+        // The selection follows the keyboard, so the details show the channel it is on, and OK
+        // plays that channel; a click selects.
         delegate: ChannelRow {
             width: ListView.view.width
             selected: index === channels.selectedRow
             focus: ListView.isCurrentItem
-            onActivated: channels.select(index)
+            onActivated: activeFocus && selected ? channels.watch(index) : channels.select(index)
             onWatchRequested: channels.watch(index)
-            onActiveFocusChanged: if (activeFocus) ListView.view.currentIndex = index
+            onActiveFocusChanged: {
+                if (!activeFocus) return
+                ListView.view.currentIndex = index
+                channels.select(index)
+            }
         }
     }
 

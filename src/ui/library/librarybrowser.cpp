@@ -18,6 +18,15 @@ QCoro::Task<> showPage(QPointer<LibraryBrowser> browser, QCoro::Task<> page) {
     Q_EMIT browser->pageClosed();
 }
 
+// Waits for the playback screen to close, and tells what played last.
+QCoro::Task<> showPlayback(QPointer<LibraryBrowser> browser, QCoro::Task<MediaItem> playing) {
+    const MediaItem last = co_await std::move(playing);
+    if (!browser) co_return;
+    browser->update();
+    Q_EMIT browser->watched(last);
+    Q_EMIT browser->pageClosed();
+}
+
 QCoro::Task<> toggleFavorite(QPointer<LibraryBrowser> browser, QPointer<AppState> app,
                              MediaItem item) {
     try {
@@ -230,7 +239,7 @@ QList<MediaItem> LibraryBrowser::lineup(const MediaItem &item) {
 }
 
 void LibraryBrowser::watch(const MediaItem &item, QList<MediaItem> lineup) {
-    if (m_host) showPage(this, m_host->play(item, std::move(lineup), true));
+    if (m_host) showPlayback(this, m_host->play(item, std::move(lineup), true));
 }
 
 qreal LibraryBrowser::position(const QString &key) const {

@@ -123,6 +123,9 @@ Q_SIGNALS:
     // A page it opened (playback, details, episodes) has closed; what was watched may have
     // moved on.
     void pageClosed();
+    // The playback screen it opened has closed; `item` played last (the viewer may have
+    // stepped away from the item it opened with).
+    void watched(const jel::MediaItem &item);
 
 private:
     [[nodiscard]] const BrowseOptions &current() const;

@@ -19,6 +19,7 @@ void LiveChannels::setBrowser(LibraryBrowser *browser) {
     m_browser = browser;
     if (m_browser) {
         connect(m_browser, &LibraryBrowser::changed, this, &LiveChannels::follow);
+        connect(m_browser, &LibraryBrowser::watched, this, &LiveChannels::selectWatched);
         // The details show the selected channel's mark and programmes.
         if (AppState *app = m_browser->app()) {
             connect(app, &AppState::favoritesChanged, this, &LiveChannels::changed);
@@ -29,17 +30,28 @@ void LiveChannels::setBrowser(LibraryBrowser *browser) {
     follow();
 }
 
+int LiveChannels::rowOf(const Digest &channel) const {
+    const MediaListModel *channels = m_browser ? m_browser->items() : nullptr;
+    if (channels)
+        for (int row = 0; row < channels->count(); ++row)
+            if (channels->at(row).digest() == channel) return row;
+    return -1;
+}
+
 void LiveChannels::follow() {
     // The first row with the selected channel, or the first row.
-    m_row = 0;
-    const MediaListModel *channels = m_browser ? m_browser->items() : nullptr;
-    if (channels && m_selected)
-        for (int row = 0; row < channels->count(); ++row)
-            if (channels->at(row).digest() == *m_selected) {
-                m_row = row;
-                break;
-            }
+    m_row = m_selected ? std::max(0, rowOf(*m_selected)) : 0;
     announce();
+}
+
+void LiveChannels::selectWatched(const MediaItem &item) {
+    // A channel from outside this list leaves the selection as it was.
+    const int row = rowOf(item.digest());
+    if (row < 0) return;
+    m_selected = item.digest();
+    m_row = row;
+    announce();
+    Q_EMIT watchEnded();
 }
 
 void LiveChannels::announce() {
@@ -96,7 +108,9 @@ QString LiveChannels::guideNotice() const {
 
 void LiveChannels::select(int row) {
     if (!m_browser || row < 0 || row >= m_browser->items()->count()) return;
-    m_selected = m_browser->items()->at(row).digest();
+    const Digest channel = m_browser->items()->at(row).digest();
+    if (row == m_row && m_selected == channel) return;
+    m_selected = channel;
     m_row = row;
     announce();
 }

@@ -71,12 +71,18 @@ public:
 Q_SIGNALS:
     void changed();
     void programmesChanged();
+    // Playback has closed and the channel it played last is selected: the view takes the
+    // viewer to its row.
+    void watchEnded();
 
 private:
     [[nodiscard]] const MediaItem *selected() const;
     void follow();
     // Everything about the selected channel may have changed.
     void announce();
+    void selectWatched(const MediaItem &item);
+    // The row of the channel, or -1.
+    [[nodiscard]] int rowOf(const Digest &channel) const;
     void updateProgrammes();
 
     QPointer<LibraryBrowser> m_browser;

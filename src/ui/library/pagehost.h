@@ -19,8 +19,9 @@ class PageHost : public QObject {
 public:
     using QObject::QObject;
 
-    // Shows `item` playing with `lineup` to step through.
-    virtual QCoro::Task<> play(MediaItem item, QList<MediaItem> lineup, bool resume) = 0;
+    // Shows `item` playing with `lineup` to step through. Ends with the item that played last:
+    // `item`, unless the viewer stepped to another one of the lineup.
+    virtual QCoro::Task<MediaItem> play(MediaItem item, QList<MediaItem> lineup, bool resume) = 0;
     // Shows the details page of a movie.
     virtual QCoro::Task<> showMovie(MediaItem movie) = 0;
     // Shows the episodes of a series of the provider account `source`.

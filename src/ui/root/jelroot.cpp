@@ -88,18 +88,20 @@ void JelRoot::updateTheme() {
     Q_EMIT darkThemeChanged();
 }
 
-QCoro::Task<> JelRoot::play(MediaItem item, QList<MediaItem> lineup, bool resume) {
+QCoro::Task<MediaItem> JelRoot::play(MediaItem item, QList<MediaItem> lineup, bool resume) {
     PlaybackController *controller = nullptr;
     try {
-        controller = new PlaybackController({m_state, std::move(item), std::move(lineup), resume},
+        controller = new PlaybackController({m_state, item, std::move(lineup), resume},
                                             m_playerOptions, windowFullScreen(m_window), this);
     } catch (const PlayerError &) {
         toast(QStringLiteral("Could not start the player."));
-        co_return;
+        co_return item;
     }
     Q_EMIT playbackOpened(controller);
-    if (controller->closed()) co_return;
-    co_await qCoro(controller, &PlaybackController::ended);
+    // The screen ends when it is closed, and it is only deleted after that.
+    const QPointer<PlaybackController> playing(controller);
+    if (!controller->closed()) co_await qCoro(controller, &PlaybackController::ended);
+    co_return playing ? playing->current() : item;
 }
 
 void JelRoot::toast(const QString &message) {

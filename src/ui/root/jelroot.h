@@ -57,7 +57,7 @@ public:
     // Shows the playback screen over the current one, playing `item` and stepping through
     // `lineup`; ends when the screen has closed. A player that cannot start is a notice. Never
     // fails.
-    QCoro::Task<> play(MediaItem item, QList<MediaItem> lineup, bool resume) override;
+    QCoro::Task<MediaItem> play(MediaItem item, QList<MediaItem> lineup, bool resume) override;
     // Shows a movie's details page, or a series' episodes, over the current screen; ends when
     // the page has closed.
     QCoro::Task<> showMovie(MediaItem movie) override;

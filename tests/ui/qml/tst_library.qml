@@ -14,6 +14,7 @@ Item {
         id: screen
         anchors.fill: parent
         app: root.catalogue
+        host: library.host
     }
 
     TestCase {
@@ -175,6 +176,37 @@ Item {
             compare(live.channels.selectedRow, 0)
             compare(list.currentIndex, 0)
             verify(findChild(screen, "channelName").text !== "Channel 5")
+        }
+
+        // In Live TV the selection follows the keyboard, OK plays the channel the keyboard is
+        // on, and back from playback the keyboard is on the channel watched last.
+        function test_liveKeyPaths_data() {
+            return [
+                { tag: "the arrows move the selection", keys: [Qt.Key_Down, Qt.Key_Down], zaps: 0,
+                  selected: 2, played: [] },
+                { tag: "OK plays the channel the keyboard is on", keys: [Qt.Key_Down, Qt.Key_Return],
+                  zaps: 0, selected: 1, played: ["Channel 1"] },
+                { tag: "back lands on the channel watched last", keys: [Qt.Key_Down, Qt.Key_Return],
+                  zaps: 3, selected: 4, played: ["Channel 1"] },
+                { tag: "back after stepping round the list", keys: [Qt.Key_Return],
+                  zaps: 401, selected: 1, played: ["Channel 0"] },
+            ]
+        }
+        function test_liveKeyPaths(data) {
+            library.host.played = []
+            library.host.zaps = data.zaps
+            screen.shell.navigate(1)
+            tryVerify(() => shown("liveBrowser"))
+            const live = findChild(screen, "liveBrowser")
+            const list = findChild(screen, "channelList")
+            list.currentIndex = 0
+            list.currentItem.forceActiveFocus(Qt.TabFocusReason)
+            for (const key of data.keys) keyClick(key)
+            compare(library.host.played, data.played)
+            compare(live.channels.selectedRow, data.selected)
+            compare(findChild(screen, "channelName").text, "Channel " + data.selected)
+            compare(list.currentIndex, data.selected)
+            verify(list.currentItem.activeFocus)
         }
 
         function test_scrollPositionPerCombination() {
