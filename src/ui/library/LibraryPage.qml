@@ -142,6 +142,9 @@ FocusScope {
                     left: parent.left; right: parent.right; top: countRow.bottom; topMargin: 10
                     bottom: parent.bottom
                 }
+                // The view the keyboard was in went (the last favourite removed, the window
+                // resized): the new one takes it, or the search when there are no results.
+                onLoaded: if (Window.activeFocusItem === results && !page.enterResults()) page.focusSearch()
                 sourceComponent: page.resultKind === "empty" ? nothing
                                  : page.resultKind === "live" ? liveBrowser
                                  : page.resultKind === "list" ? mediaRows : posterGrid

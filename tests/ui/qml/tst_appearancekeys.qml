@@ -53,5 +53,25 @@ Item {
             compare(focused.objectName, data.to)
             verify(findChild(focused, "focusRing").visible, "the focus ring shows")
         }
+
+        // A choice saves with the page's controls off for a moment; the keyboard, and its
+        // ring, stay on the control chosen.
+        function test_theKeyboardStaysOnAChoice_data() {
+            return [
+                { tag: "Dark", name: "segment1" },
+                { tag: "Light", name: "segment0" },
+                { tag: "Soft gradient", name: "gradientCard" },
+                { tag: "Plain", name: "plainCard" },
+            ]
+        }
+        function test_theKeyboardStaysOnAChoice(data) {
+            const control = findChild(screen, data.name)
+            control.forceActiveFocus(Qt.TabFocusReason)
+            keyClick(Qt.Key_Return)
+            tryVerify(() => control.enabled)
+            wait(50)
+            compare(root.Window.activeFocusItem, control)
+            verify(findChild(control, "focusRing").visible, "the focus ring shows")
+        }
     }
 }

@@ -19,6 +19,11 @@ Item {
         }
     }
 
+    Component {
+        id: licencesPage
+        LicencesPage { anchors.fill: parent }
+    }
+
     HomeScreen {
         id: screen
         anchors.fill: parent
@@ -339,6 +344,24 @@ Item {
             keyClick(Qt.Key_Space)
             tryCompare(drawer, "visible", false)
             compare(screen.shell.sectionTitle, row.text)
+        }
+
+        // OK opens a licence with the keyboard on its text; back returns to its row.
+        function test_licenceKeys() {
+            const page = createTemporaryObject(licencesPage, root)
+            page.forceActiveFocus()
+            const list = findChild(page, "licenceList")
+            list.currentIndex = 2
+            keyClick(Qt.Key_Return)
+            const text = findChild(page, "licenceText")
+            verify(text.visible)
+            verify(text.activeFocus)
+            keyClick(Qt.Key_Down)
+            verify(text.contentY > 0)
+            keyClick(Qt.Key_Escape)
+            verify(list.activeFocus)
+            compare(list.currentIndex, 2)
+            verify(list.currentItem.activeFocus)
         }
     }
 }

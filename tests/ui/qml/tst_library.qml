@@ -209,6 +209,23 @@ Item {
             verify(list.currentItem.activeFocus)
         }
 
+        // Removing the last favourite takes its card away: the keyboard goes to the search.
+        function test_removingTheLastFavoriteKeepsTheKeyboard_data() {
+            return [{ tag: "grid", list: false }, { tag: "list", list: true }]
+        }
+        function test_removingTheLastFavoriteKeepsTheKeyboard(data) {
+            const browser = screen.shell.library
+            browser.favorite(0)
+            screen.shell.navigate(4)
+            tryCompare(browser.items, "count", 1)
+            if (browser.listView !== data.list) browser.toggleView()
+            const heart = findChild(findChild(screen, "results"), "favoriteButton")
+            heart.forceActiveFocus(Qt.TabFocusReason)
+            keyClick(Qt.Key_Return)
+            tryCompare(browser.items, "count", 0)
+            tryVerify(() => findChild(screen, "searchField").activeFocus)
+        }
+
         function test_scrollPositionPerCombination() {
             const grid = findChild(screen, "posterGrid")
             tryCompare(grid, "count", 3000)
