@@ -71,6 +71,19 @@ QString unheard(QObject *root, const QStringList &expected, const QStringList &h
     return wrong.join('\n') + QStringLiteral("\n--- heard:\n") + lines.join('\n');
 }
 
+// The name of the page around the keyboard, which a screen reader tells as the keyboard comes
+// into it; "" when there is none.
+QString pageAround(QQuickWindow *window) {
+    QQuickItem *item = window->activeFocusItem();
+    QAccessibleInterface *at = nullptr;
+    for (; item && !(at = QAccessible::queryAccessibleInterface(item)); item = item->parentItem()) {
+    }
+    for (; at; at = at->parent())
+        if (at->role() == QAccessible::Pane && !at->text(QAccessible::Name).isEmpty())
+            return at->text(QAccessible::Name);
+    return {};
+}
+
 } // namespace
 
 // Waits until `unheard(...)` is "", and fails with what it says otherwise.
@@ -156,7 +169,7 @@ private Q_SLOTS:
         shellOf(s)->navigate(2);
         HEARS(s.window,
               {"heading: Movies", "text: Home list", "heading: Categories",
-               "list item: All categories (2) [selected]", "list item: Drama (2)",
+               "list item: All categories (2 titles) [selected]", "list item: Drama (2 titles)",
                "field: Search movies", "combo box: Sort by (Provider order)", "text: 2 titles",
                "button: Open Heat (Drama)", "button: Open Ronin (Drama)", "button: Add favorite"},
               {"heading: Welcome to JEL Player", "text: Morning Report"});
@@ -205,6 +218,28 @@ private Q_SLOTS:
               {"heading: Home", "list item: Home [selected]"});
         QTest::keyClick(s.window, Qt::Key_Escape);
         QTRY_VERIFY(ended);
+    }
+
+    // Wherever the keyboard lands, the page around it is named by its title: a section, a
+    // movie's details, the licences.
+    void pagesAreNamedByTheirTitles() {
+        Library library;
+        Shown s(library.host);
+        QVERIFY(s.window);
+        shellOf(s)->navigate(1);
+        QTRY_COMPARE(pageAround(s.window), QStringLiteral("Live TV"));
+        shellOf(s)->navigate(2);
+        QTRY_COMPARE(pageAround(s.window), QStringLiteral("Movies"));
+
+        bool ended = false;
+        markEnd(s.root->showMovie(entry("Heat", ContentKind::movie)), &ended);
+        QTRY_COMPARE(pageAround(s.window), QStringLiteral("Heat"));
+        QTest::keyClick(s.window, Qt::Key_Escape);
+        QTRY_VERIFY(ended);
+        QTRY_COMPARE(pageAround(s.window), QStringLiteral("Movies"));
+
+        shellOf(s)->showLicences();
+        QTRY_COMPARE(pageAround(s.window), QStringLiteral("Open-source licenses"));
     }
 
     // Notices and the header's error are read out.

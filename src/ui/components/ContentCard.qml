@@ -83,6 +83,7 @@ FocusTile {
             anchors { left: parent.left; right: parent.right; bottom: parent.bottom }
             height: 3
             value: Math.max(card.progress, 0)
+            Accessible.name: "Watched " + Math.round(value * 100) + "%"
         }
     }
 

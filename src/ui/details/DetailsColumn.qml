@@ -151,6 +151,7 @@ Column {
                 anchors.verticalCenter: parent.verticalCenter
                 width: 100
                 indeterminate: true
+                Accessible.name: "Loading information"
             }
             Label {
                 anchors.verticalCenter: parent.verticalCenter

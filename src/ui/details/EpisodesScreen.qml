@@ -11,6 +11,10 @@ FocusScope {
 
     required property EpisodesPage page
 
+    // A screen reader names the page as the keyboard comes into it.
+    Accessible.role: Accessible.Pane
+    Accessible.name: page.title
+
     Keys.onEscapePressed: page.leave()
     Keys.onBackPressed: page.leave()
 

@@ -12,6 +12,10 @@ FocusScope {
 
     required property MovieDetailsPage page
 
+    // A screen reader names the page as the keyboard comes into it.
+    Accessible.role: Accessible.Pane
+    Accessible.name: page.title
+
     // The play button shows from the start that OK plays.
     property bool opened: false
     onActiveFocusChanged: if (activeFocus && !opened) { opened = true; info.focusPlay() }

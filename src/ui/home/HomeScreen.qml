@@ -131,6 +131,9 @@ FocusScope {
             Loader {
                 id: sectionPage
                 objectName: "sectionPage"
+                // A screen reader names the section as the keyboard comes into its page.
+                Accessible.role: Accessible.Pane
+                Accessible.name: shell.sectionTitle
                 anchors {
                     left: parent.left; right: parent.right; top: header.bottom
                     bottom: parent.bottom; topMargin: 16

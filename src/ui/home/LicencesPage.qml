@@ -12,6 +12,10 @@ FocusScope {
 
     signal closeRequested()
 
+    // A screen reader names the page as the keyboard comes into it.
+    Accessible.role: Accessible.Pane
+    Accessible.name: bar.title
+
     // The row whose text is shown; -1 for the list.
     property int shown: -1
 

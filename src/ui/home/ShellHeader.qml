@@ -102,6 +102,7 @@ Column {
         width: parent.width
         visible: header.app.loading
         indeterminate: true
+        Accessible.name: "Loading playlist"
     }
 
     Label {

@@ -67,7 +67,7 @@ Rectangle {
             implicitHeight: Math.max(48, texts.implicitHeight + 16)
             focus: ListView.isCurrentItem
             Accessible.name: name
-            Accessible.description: count
+            Accessible.description: sidebar.browser.counted(count)
             Accessible.selected: selected
             onClicked: sidebar.browser.chooseCategory(index)
             onActiveFocusChanged: if (activeFocus) ListView.view.currentIndex = index

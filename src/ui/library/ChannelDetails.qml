@@ -123,6 +123,7 @@ Rectangle {
                     width: parent.width
                     height: 4
                     value: Math.max(modelData.progress, 0)
+                    Accessible.name: "Progress " + Math.round(value * 100) + "%"
                 }
             }
         }

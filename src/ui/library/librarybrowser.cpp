@@ -145,7 +145,10 @@ int LibraryBrowser::sortIndex() const {
 }
 
 QString LibraryBrowser::countText() const {
-    const int count = m_items.count();
+    return counted(m_items.count());
+}
+
+QString LibraryBrowser::counted(int count) const {
     if (live())
         return count == 1 ? QStringLiteral("1 channel") : QStringLiteral("%1 channels").arg(count);
     return count == 1 ? QStringLiteral("1 title") : QStringLiteral("%1 titles").arg(count);

@@ -93,6 +93,9 @@ public:
     Q_INVOKABLE static int columns(qreal width, bool tvMode, bool allPosters);
     Q_INVOKABLE static int rowHeight(bool allPosters) { return (allPosters ? 300 : 190) + 12; }
 
+    // "1 channel", "12 channels" in live sections, else "1 title", "12 titles".
+    Q_INVOKABLE QString counted(int count) const;
+
     Q_INVOKABLE void chooseSort(int index);
     Q_INVOKABLE void chooseCategory(int row);
     Q_INVOKABLE void toggleView();

@@ -37,6 +37,7 @@ Rectangle {
             }
             Slider {
                 id: seek
+                objectName: "seekSlider"
                 anchors.verticalCenter: parent.verticalCenter
                 width: parent.width - 2 * 64 - 2 * parent.spacing
                 from: 0
@@ -45,6 +46,8 @@ Rectangle {
                 value: controller.positionSeconds
                 focusPolicy: Qt.NoFocus
                 onMoved: controller.seekTo(Math.round(value))
+                Accessible.name: "Position"
+                Accessible.description: controller.positionText + " of " + controller.lengthText
             }
             Label {
                 anchors.verticalCenter: parent.verticalCenter
@@ -81,6 +84,8 @@ Rectangle {
                 glyph: controller.playing ? Glyphs.pause : Glyphs.play
                 text: controller.playing ? "Pause" : "Play"
                 enabled: !controller.opening
+                // It waits for the stream rather than being out of use.
+                Accessible.description: controller.opening ? "Opening the stream" : ""
                 focus: true
                 onClicked: controller.playOrPause()
                 // As wide for "Play" as for "Pause", so the row keeps its place.

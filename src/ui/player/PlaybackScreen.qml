@@ -10,6 +10,10 @@ FocusScope {
 
     required property PlaybackController controller
 
+    // A screen reader names the screen, by what plays, as the keyboard comes into it.
+    Accessible.role: Accessible.Pane
+    Accessible.name: controller.title
+
     focus: true
     // Video is watched in the dark, whatever the theme of the pages under it.
     Theme.dark: true

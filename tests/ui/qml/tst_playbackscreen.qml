@@ -46,6 +46,25 @@ Item {
             controller.close()
         }
 
+        // A screen reader hears what plays as the screen's name, the play button waiting for
+        // the stream rather than out of use, and the position with its name.
+        function test_heardNames() {
+            const controller = playback.open("movie")
+            const screen = createTemporaryObject(screenComponent, root, { controller: controller })
+            screen.forceActiveFocus()
+            compare(screen.Accessible.name, "movie")
+            const play = named(screen, "playButton")
+            if (controller.opening)
+                compare(play.Accessible.description, "Opening the stream")
+            tryVerify(() => !controller.opening, 10000)
+            compare(play.Accessible.description, "")
+            tryVerify(() => controller.seekable, 10000)
+            const seek = named(screen, "seekSlider")
+            compare(seek.Accessible.name, "Position")
+            compare(seek.Accessible.description, controller.positionText + " of 01:00")
+            controller.close()
+        }
+
         function test_movie() {
             const screen = openScreen("movie")
             const controller = screen.controller
