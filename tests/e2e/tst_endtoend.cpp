@@ -256,11 +256,16 @@ private Q_SLOTS:
                 before = after;
             }
             if (moved < 0.02) QFAIL(qPrintable(failed("the picture does not move", player)));
+
+            step(QStringLiteral("the next channel plays, and back lands on it"));
+            press("Right");
             AFTER(player, "Escape", focus("button: Watch channel"), 10s,
                   "Escape did not close the player");
+            AFTER(player, "Left", focus("button: World Report; \\S"), 5s,
+                  "the list is not on the channel watched last");
 
             step(QStringLiteral("a movie's details open"));
-            AFTER(player, "Left Left Left Down", focus("listitem: Movies"), 5s,
+            AFTER(player, "Left Left Down", focus("listitem: Movies"), 5s,
                   "the side rail's \"Movies\" has no focus");
             AFTER(player, "Return Right Right", focus("button: Open The Quiet Harbour"), 10s,
                   "the first movie has no focus");
@@ -269,7 +274,15 @@ private Q_SLOTS:
 
             step(QStringLiteral("the movie plays for a while"));
             AFTER(player, "Return", focus("button: (Play|Pause)"), 10s, "the movie did not open");
-            QTest::qWait(14'000);
+
+            step(QStringLiteral("the audio tracks are chosen by keys"));
+            AFTER(player, "Tab Tab", focus("button: Audio"), 5s, "no \"Audio\" button");
+            AFTER(player, "Return", focus("listitem: English \\(checked\\)"), 10s,
+                  "the track dialog does not open on the track that plays");
+            AFTER(player, "Down", focus("listitem: Fran"), 5s, "Down does not walk the tracks");
+            AFTER(player, "Escape", focus("button: Audio"), 5s,
+                  "the keyboard does not come back to \"Audio\"");
+            QTest::qWait(12'000);
             AFTER(player, "Escape", focus("button: (Play movie|Resume)"), 10s,
                   "Escape did not close the movie");
 
@@ -277,17 +290,23 @@ private Q_SLOTS:
             ENDS_WELL(player);
         }
 
-        step(
-            QStringLiteral("a second start restores the playlist, the favourite and the position"));
-        Program player(QStringLiteral("jel-player"), {}, environment);
+        step(QStringLiteral(
+            "a second start, in a narrow window, restores the playlist, the favourite and the "
+            "position"));
+        Program player(QStringLiteral("jel-player"), {"-geometry", "640x800+0+0"}, environment);
         EXPECT(player,
                QRegularExpression("1 saved playlist\\(s\\); \"Demo TV\" has 17 item\\(s\\); 1 "
                                   "favourite\\(s\\); 1 to continue"),
                30s, "the playlist, favourite or position was not restored");
         player.rewind();
         EXPECT(player, focus("button: Watch live TV"), 10s, "the home page has no focus");
-        AFTER(player, "Right Return", focus("button: Open The Quiet Harbour"), 10s,
-              "the first movie has no focus");
+
+        step(QStringLiteral("the narrow window's menu is used by arrows"));
+        AFTER(player, "Up Up", focus("button: Open menu"), 5s, "the menu button is not reached");
+        AFTER(player, "Return", focus("listitem: Home"), 10s, "the menu does not open on Home");
+        AFTER(player, "Down Down", focus("listitem: Movies"), 5s, "Down does not walk the menu");
+        AFTER(player, "Return", focus("button: Open The Quiet Harbour"), 10s,
+              "the movies page does not have the keyboard");
         AFTER(player, "Return", focus("button: Resume"), 10s, "the movie does not offer to resume");
         press("Escape");
         ENDS_WELL(player);
