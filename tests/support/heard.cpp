@@ -41,6 +41,10 @@ QString roleName(QAccessible::Role role) {
         return QStringLiteral("dialog");
     case QAccessible::Graphic:
         return QStringLiteral("image");
+    case QAccessible::Pane:
+        return QStringLiteral("pane");
+    case QAccessible::PopupMenu:
+        return QStringLiteral("menu");
     default:
         return QStringLiteral("role %1").arg(int(role));
     }

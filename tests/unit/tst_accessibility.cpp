@@ -120,6 +120,11 @@ private Q_SLOTS:
         s.window->resize(560, 700);
         HEARS(s.window, {"button: Open menu", "tab: Home [selected]", "tab: Live"},
               {"list item: Home [selected]"});
+        // The drawer is a named menu of the sections, the current one selected.
+        auto *drawer = s.top()->property("drawer").value<QObject *>();
+        QVERIFY(drawer);
+        QMetaObject::invokeMethod(drawer, "open");
+        HEARS(s.window, {"menu: Menu", "list item: Home [selected]", "list item: Appearance"});
     }
 
     // The add-playlist dialog: its title as a heading, its text, the kind as radio buttons,
