@@ -60,12 +60,18 @@ const QList<Programme> *GuideMerge::programmesOf(const MediaItem &item) const {
     return found == m_guide.cend() || found->isEmpty() ? nullptr : &*found;
 }
 
-GuideMerge::Coverage GuideMerge::coverage(const QList<MediaItem> &items) const {
+GuideMerge::Coverage GuideMerge::coverage(const QList<MediaItem> &items, qint64 now) const {
     Coverage coverage;
     for (const MediaItem &item : items) {
         if (item.kind() != ContentKind::live) continue;
         ++coverage.channels;
-        if (programmesOf(item)) ++coverage.covered;
+        const QList<Programme> *programmes = programmesOf(item);
+        if (!programmes) continue;
+        qint64 last = 0;
+        for (const Programme &programme : *programmes)
+            last = std::max(last, programme.stop);
+        if (last > now) ++coverage.covered;
+        coverage.lastStop = std::max(coverage.lastStop, last);
     }
     return coverage;
 }

@@ -37,12 +37,14 @@ public:
     // (tvg-name), then its name, when exactly one guide channel has it.
     [[nodiscard]] const QList<Programme> *programmesOf(const MediaItem &item) const;
 
-    // How many of the live channels of `items` have programmes here.
+    // How many of the live channels of `items` have programmes here that have not ended by
+    // `now` (UTC seconds), and when the last of their programmes ends (0 when they have none).
     struct Coverage {
         qsizetype covered = 0;
         qsizetype channels = 0;
+        qint64 lastStop = 0;
     };
-    [[nodiscard]] Coverage coverage(const QList<MediaItem> &items) const;
+    [[nodiscard]] Coverage coverage(const QList<MediaItem> &items, qint64 now) const;
 
 private:
     QHash<QString, QList<Programme>> m_guide;

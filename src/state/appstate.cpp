@@ -377,7 +377,9 @@ QCoro::Task<> AppState::_loadGuide(QStringList addresses, QStringList notes, qui
     } else {
         // Counted on a worker: both lists are large and never change.
         auto counting =
-            onWorker([items = m_items, guide = run->merged] { return guide->coverage(*items); });
+            onWorker([items = m_items, guide = run->merged, now = clock().toSecsSinceEpoch()] {
+                return guide->coverage(*items, now);
+            });
         auto counted = co_await counting;
         if (!self || m_generation != generation) co_return;
         if (m_guide != run->merged) _showGuide(run->merged);

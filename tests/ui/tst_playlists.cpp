@@ -81,7 +81,8 @@ private Q_SLOTS:
     }
 
     // The active playlist tells how many of its live channels the guide covers: by guide id,
-    // or by the guide's display name; movies are not channels.
+    // or by the guide's display name; movies are not channels, nor are channels whose
+    // programmes have all ended. A guide that has ended says until when it ran.
     void theGuideLineCountsChannelsWithProgrammes() {
         test::FakeProvider server;
         QByteArray playlist = "#EXTM3U url-tvg=\"" + server.base().toUtf8() + "/guide.xml\"\n";
@@ -94,15 +95,15 @@ private Q_SLOTS:
         test::Response list;
         list.body = playlist;
         server.route(QStringLiteral("/list.m3u"), list);
-        const auto programme = [](const QByteArray &channel) {
-            return "<programme channel=\"" + channel +
-                   "\" start=\"20260101000000 +0000\" stop=\"20260101010000 +0000\">"
-                   "<title>On</title></programme>";
+        const auto programme = [](const QByteArray &channel, int day = 1) {
+            const QByteArray date = "202601" + QByteArray::number(day).rightJustified(2, '0');
+            return "<programme channel=\"" + channel + "\" start=\"" + date +
+                   "120000 +0000\" stop=\"" + date + "130000 +0000\"><title>On</title></programme>";
         };
         test::Response guide;
         guide.body = "<tv><channel id=\"rn\"><display-name>Record News</display-name></channel>" +
-                     programme("c0") + programme("c1") + programme("c1199") + programme("rn") +
-                     programme("elsewhere") + "</tv>";
+                     programme("c0", 2) + programme("c1") + programme("c1199") + programme("rn") +
+                     programme("c5", 1) + programme("elsewhere") + "</tv>";
         guide.gate = std::make_shared<test::Gate>();
         server.route(QStringLiteral("/guide.xml"), guide);
         test::Response missing;
@@ -118,6 +119,7 @@ private Q_SLOTS:
             {{QStringLiteral("Big"), SourceKind::m3u, server.base() + "/list.m3u", {}, {}, {}},
              {QStringLiteral("Other"), SourceKind::m3u, server.base() + "/other.m3u", {}, {}, {}}});
         AppState app(stores.stores());
+        app.clock = [] { return QDateTime(QDate(2026, 1, 1), QTime(12, 30), Qt::UTC); };
         test::finish(app.initialize());
         HomeShell shell;
         shell.setApp(&app);
@@ -125,7 +127,18 @@ private Q_SLOTS:
         page.setShell(&shell);
         QCOMPARE(page.guideLine(), QStringLiteral("Guide: loading"));
         guide.gate->open();
-        QTRY_COMPARE(page.guideLine(), QStringLiteral("Guide: 4 of 1 201 channels"));
+        QTRY_COMPARE(page.guideLine(), QStringLiteral("Guide: 5 of 1 201 channels"));
+
+        // A day later one channel has a programme left; a month later, none.
+        for (const auto &[day, line] :
+             {std::pair{2, QStringLiteral("Guide: 1 of 1 201 channels")},
+              std::pair{31, QStringLiteral("Guide ends 2 January 2026")}}) {
+            app.clock = [day] {
+                return QDateTime(QDate(2026, 1, day), QTime(12, 30), Qt::UTC);
+            };
+            page.refresh();
+            QTRY_COMPARE(page.guideLine(), line);
+        }
 
         // A guide that does not load says nothing here; its notice tells.
         page.select(1);

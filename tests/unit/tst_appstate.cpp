@@ -456,6 +456,7 @@ private Q_SLOTS:
                        text(playlist(addresses.join(u','), channels)));
         f.save({f.source("Limits")});
         auto app = f.state();
+        app->clock = [] { return QDateTime(QDate(2026, 12, 15), QTime(12, 0), Qt::UTC); };
         app->provider().maxGuideProgrammes = 8;
         test::finish(app->initialize());
         QVERIFY(QTest::qWaitFor([&] { return !app->guidePending(); }, 5000));
@@ -520,6 +521,7 @@ private Q_SLOTS:
         });
         f.save({{"Large", SourceKind::m3u, server.base() + "/large.m3u", {}, {}, {}}});
         auto app = f.state();
+        app->clock = [] { return QDateTime(QDate(2026, 12, 1), QTime(0, 0), Qt::UTC); };
 
         test::StallWatch watch;
         test::finish(app->initialize());

@@ -5,6 +5,8 @@
 #include "state/appstate.h"
 
 #include <QCoroTask>
+#include <QDateTime>
+#include <QLocale>
 
 namespace jel {
 
@@ -92,6 +94,11 @@ QString PlaylistsController::guideLine() const {
     if (app()->guidePending()) return QStringLiteral("Guide: loading");
     const auto coverage = app()->guideCoverage();
     if (!coverage || coverage->channels == 0) return {};
+    // A guide whose programmes have all ended says until when it ran.
+    if (coverage->covered == 0 && coverage->lastStop > 0)
+        return QStringLiteral("Guide ends %1")
+            .arg(QLocale::system().toString(
+                QDateTime::fromSecsSinceEpoch(coverage->lastStop).date(), u"d MMMM yyyy"));
     return QStringLiteral("Guide: %1 of %2 %3")
         .arg(groupedNumber(coverage->covered), groupedNumber(coverage->channels),
              coverage->channels == 1 ? QStringLiteral("channel") : QStringLiteral("channels"));

@@ -47,8 +47,9 @@ public:
     [[nodiscard]] bool confirmingRemoval() const { return m_confirming; }
     [[nodiscard]] QString removalQuestion() const;
     [[nodiscard]] static QString privacyNote();
-    // What the active playlist's guide covers, such as "Guide: 412 of 9 943 channels", or
-    // "Guide: loading" while it loads; "" without a guide or live channels.
+    // What the active playlist's guide covers, such as "Guide: 412 of 9 943 channels" (those
+    // with a programme on now or later), "Guide ends 11 January 2020" when all its programmes
+    // have ended, or "Guide: loading" while it loads; "" without a guide or live channels.
     [[nodiscard]] QString guideLine() const;
     // What the active playlist's guide left out, such as "Only the first 8 guide addresses
     // are used."; "" when it left out nothing.
