@@ -247,6 +247,28 @@ private Q_SLOTS:
         QTRY_COMPARE(pageAround(s.window), QStringLiteral("Open-source licenses"));
     }
 
+    // The rail's sections can be pressed by assistive technology, as Return presses them.
+    void railSectionsArePressed() {
+        Host host;
+        Shown s(host);
+        QVERIFY(s.window);
+        QQuickItem *guide = nullptr;
+        const std::function<void(QQuickItem *)> look = [&](QQuickItem *item) {
+            if (!guide && item->isVisible() && item->property("text").toString() == u"TV guide")
+                guide = item;
+            for (QQuickItem *child : item->childItems())
+                look(child);
+        };
+        look(s.window->contentItem());
+        QVERIFY(guide);
+        QAccessibleActionInterface *actions =
+            QAccessible::queryAccessibleInterface(guide)->actionInterface();
+        QVERIFY(actions);
+        QVERIFY(actions->actionNames().contains(QAccessibleActionInterface::pressAction()));
+        actions->doAction(QAccessibleActionInterface::pressAction());
+        QTRY_COMPARE(shellOf(s)->sectionTitle(), QStringLiteral("TV guide"));
+    }
+
     // Notices and the header's error are read out.
     void noticesAndErrors() {
         Library library;

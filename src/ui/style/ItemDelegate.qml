@@ -19,6 +19,8 @@ T.ItemDelegate {
     // Return and Enter choose the focused row as Space does: the keys of a remote's OK.
     Keys.onReturnPressed: if (enabled) clicked()
     Keys.onEnterPressed: if (enabled) clicked()
+    // Assistive technology and switch devices press it as Return does.
+    Accessible.onPressAction: if (enabled) clicked()
     horizontalPadding: 12
     verticalPadding: 8
     spacing: 12
