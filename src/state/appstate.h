@@ -75,6 +75,8 @@ public:
     [[nodiscard]] const QHash<QString, QList<Programme>> &guide() const {
         return m_guide->programmes();
     }
+    // The guide shown. It never changes: a guide merged later replaces it.
+    [[nodiscard]] const std::shared_ptr<const GuideMerge> &guideMerge() const { return m_guide; }
     [[nodiscard]] int activeIndex() const { return m_activeIndex; }
     // The saved state is being restored, or, with a playlist saved, no load has ended yet.
     [[nodiscard]] bool starting() const { return m_starting; }

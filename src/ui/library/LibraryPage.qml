@@ -17,6 +17,7 @@ FocusScope {
     // The kind of result view; a new kind makes a new view, while a new combination of
     // section, category, search and sort starts the same view over.
     readonly property string resultKind: browser.items.count === 0 ? "empty"
+                                         : shell.sectionIndex === 5 ? "guide"
                                          : browser.live ? "live"
                                          : listRows ? "list" : "grid"
 
@@ -147,6 +148,7 @@ FocusScope {
                 onLoaded: if (Window.activeFocusItem === results && !page.enterResults()) page.focusSearch()
                 sourceComponent: page.resultKind === "empty" ? nothing
                                  : page.resultKind === "live" ? liveBrowser
+                                 : page.resultKind === "guide" ? guideBrowser
                                  : page.resultKind === "list" ? mediaRows : posterGrid
             }
         }
@@ -163,6 +165,10 @@ FocusScope {
     Component {
         id: liveBrowser
         LiveBrowser { browser: page.browser }
+    }
+    Component {
+        id: guideBrowser
+        GuideBrowser { browser: page.browser }
     }
     Component {
         id: mediaRows

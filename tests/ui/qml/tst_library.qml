@@ -80,6 +80,8 @@ Item {
         function test_listToggleAndShortPages() {
             const toggle = findChild(screen, "viewToggle")
             compare(toggle.tip, "Show list")
+            // The count row lays out again when the toggle shows after a live section.
+            waitForItemPolished(toggle.parent)
             mouseClick(toggle)
             compare(screen.shell.library.listView, true)
             tryVerify(() => shown("mediaRows"))
@@ -224,6 +226,31 @@ Item {
             keyClick(Qt.Key_Return)
             tryCompare(browser.items, "count", 0)
             tryVerify(() => findChild(screen, "searchField").activeFocus)
+        }
+
+        // The TV guide is a grid walked by keys: what the keyboard is on is one line for a
+        // screen reader; Down goes to the next channel, and a channel without programmes is
+        // one block that OK leaves alone.
+        function test_guideGridByKeys() {
+            library.host.played = []
+            screen.shell.navigate(5)
+            tryVerify(() => shown("guideBrowser"))
+            const guide = findChild(screen, "guideBrowser")
+            guide.forceActiveFocus()
+            const cursor = findChild(guide, "guideCursor")
+            verify(cursor.activeFocus)
+            compare(cursor.Accessible.name, "No programme information, Channel 0")
+            keyClick(Qt.Key_Down)
+            keyClick(Qt.Key_Down)
+            compare(cursor.Accessible.name, "No programme information, Channel 2")
+            compare(guide.grid.focusRow, 2)
+            keyClick(Qt.Key_Right)
+            compare(guide.grid.focusRow, 2)
+            keyClick(Qt.Key_Return)
+            compare(library.host.played, [])
+            keyClick(Qt.Key_PageDown)
+            verify(guide.grid.focusRow > 2)
+            compare(findChild(guide, "guideTitle").text, "No programme information")
         }
 
         function test_scrollPositionPerCombination() {

@@ -1,0 +1,294 @@
+import QtQuick
+import QtQuick.Controls
+import JelPlayer.Theme
+import JelPlayer.Components
+import JelPlayer.Library
+
+// The programme guide as a grid: the channels down a pinned column, time across under a ruler,
+// a line at now, and what the keyboard is on in a strip above. The rules live in GuideGrid;
+// only the rows and blocks in view are made.
+FocusScope {
+    id: guide
+
+    required property var browser
+    readonly property alias grid: grid
+    readonly property bool narrow: width < 700
+    readonly property real channelWidth: narrow ? 84 : 220
+    readonly property real laneWidth: Math.max(0, width - channelWidth)
+    readonly property int rowHeight: 64
+    // How far time has scrolled, in pixels of the timeline.
+    property real scrollX: 0
+
+    objectName: "guideBrowser"
+    Accessible.role: Accessible.Table
+    Accessible.name: "TV guide"
+
+    GuideGrid {
+        id: grid
+        browser: guide.browser
+        pageRows: Math.max(1, Math.floor(rows.height / guide.rowHeight))
+        onFocusChanged: guide.reveal()
+    }
+
+    Component.onCompleted: {
+        scrollX = Math.max(0, grid.nowX - 120)
+        reveal()
+    }
+
+    // Brings the focused block into view, its start first when it is wider than the view.
+    function reveal() {
+        if (grid.focusRow >= 0) rows.positionViewAtIndex(grid.focusRow, ListView.Contain)
+        const margin = 48
+        const start = grid.focusX, end = grid.focusX + grid.focusWidth
+        if (start < scrollX + margin || end - start > laneWidth - 2 * margin)
+            scrollX = Math.max(0, start - margin)
+        else if (end > scrollX + laneWidth - margin)
+            scrollX = Math.min(Math.max(0, grid.timelineWidth - laneWidth), end - laneWidth + margin)
+    }
+
+    Keys.onPressed: event => {
+        if (event.key === Qt.Key_Return || event.key === Qt.Key_Enter || event.key === Qt.Key_Space) {
+            grid.activate()
+            event.accepted = true
+        } else {
+            event.accepted = grid.press(event.key)
+        }
+    }
+
+    // What the keyboard is on, for the eye and, as one line, for a screen reader.
+    Item {
+        id: cursor
+        objectName: "guideCursor"
+        focus: true
+        Accessible.role: Accessible.Cell
+        Accessible.name: grid.focusName
+        Accessible.focusable: true
+    }
+
+    Rectangle {
+        id: strip
+        objectName: "guideStrip"
+        anchors { left: parent.left; right: parent.right; top: parent.top }
+        height: stripText.implicitHeight + 24
+        radius: 16
+        color: Theme.panel
+        border.width: 1
+        border.color: Theme.outlineVariant
+
+        Column {
+            id: stripText
+            anchors { left: parent.left; right: parent.right; verticalCenter: parent.verticalCenter; margins: 16 }
+            spacing: 2
+            Text {
+                objectName: "guideTitle"
+                width: parent.width
+                text: grid.focusTitle !== "" ? grid.focusTitle : "No programme"
+                textFormat: Text.PlainText
+                font.pixelSize: 17
+                font.bold: true
+                color: Theme.onSurface
+                wrapMode: Text.Wrap
+                maximumLineCount: 2
+                elide: Text.ElideRight
+            }
+            Text {
+                width: parent.width
+                text: grid.focusWhen !== "" ? grid.focusChannel + " · " + grid.focusWhen : grid.focusChannel
+                textFormat: Text.PlainText
+                font.pixelSize: 13
+                color: Theme.muted
+                wrapMode: Text.Wrap
+            }
+        }
+    }
+
+    // The ruler: the day of the focused time, then the half hours.
+    Item {
+        id: ruler
+        anchors { left: parent.left; right: parent.right; top: strip.bottom; topMargin: 12 }
+        height: 32
+
+        Text {
+            objectName: "guideDay"
+            width: guide.channelWidth - 12
+            anchors.verticalCenter: parent.verticalCenter
+            text: grid.dayLabel
+            textFormat: Text.PlainText
+            font.pixelSize: 13
+            font.bold: true
+            color: Theme.onSurface
+            elide: Text.ElideRight
+        }
+        Item {
+            x: guide.channelWidth
+            width: guide.laneWidth
+            height: parent.height
+            clip: true
+            Repeater {
+                model: (grid.revision, grid.marks(guide.scrollX - 120, guide.scrollX + guide.laneWidth))
+                Text {
+                    required property var modelData
+                    x: modelData.x - guide.scrollX + 4
+                    anchors.verticalCenter: parent.verticalCenter
+                    text: modelData.label
+                    textFormat: Text.PlainText
+                    font.pixelSize: 12
+                    font.bold: modelData.day
+                    color: modelData.day ? Theme.onSurface : Theme.muted
+                    Rectangle {
+                        x: -4
+                        y: -8
+                        width: 1
+                        height: 28
+                        color: Theme.outlineVariant
+                    }
+                }
+            }
+        }
+    }
+
+    ListView {
+        id: rows
+        objectName: "guideRows"
+        anchors { left: parent.left; right: parent.right; top: ruler.bottom; bottom: parent.bottom }
+        clip: true
+        model: guide.browser.items
+        interactive: false
+        boundsBehavior: Flickable.StopAtBounds
+        ScrollBar.vertical: ScrollBar {}
+
+        // The wheel scrolls the channels; with Shift, time.
+        WheelHandler {
+            onWheel: event => {
+                const delta = event.angleDelta.y !== 0 ? event.angleDelta.y : event.angleDelta.x
+                if (event.modifiers & Qt.ShiftModifier || event.angleDelta.x !== 0)
+                    guide.scrollX = Math.max(0, Math.min(grid.timelineWidth - guide.laneWidth,
+                                                         guide.scrollX - delta))
+                else
+                    rows.contentY = Math.max(0, Math.min(rows.contentHeight - rows.height,
+                                                         rows.contentY - delta))
+            }
+        }
+
+        delegate: Item {
+            id: row
+            required property int index
+            required property string name
+            required property string kind
+            required property string logo
+            width: ListView.view.width
+            height: guide.rowHeight
+
+            Rectangle {
+                width: guide.channelWidth - 8
+                height: parent.height - 6
+                radius: 12
+                color: Theme.panel
+                border.width: 1
+                border.color: Theme.outlineVariant
+                Poster {
+                    id: logo
+                    anchors { left: parent.left; leftMargin: 10; verticalCenter: parent.verticalCenter }
+                    width: 36
+                    height: 36
+                    kind: row.kind
+                    logo: row.logo
+                }
+                Text {
+                    visible: !guide.narrow
+                    anchors {
+                        left: logo.right; leftMargin: 10; right: parent.right; rightMargin: 10
+                        verticalCenter: parent.verticalCenter
+                    }
+                    text: row.name
+                    textFormat: Text.PlainText
+                    font.pixelSize: 13
+                    font.bold: true
+                    color: Theme.onSurface
+                    elide: Text.ElideRight
+                    maximumLineCount: 1
+                }
+            }
+
+            Item {
+                id: lane
+                x: guide.channelWidth
+                width: guide.laneWidth
+                height: parent.height - 6
+                clip: true
+
+                Repeater {
+                    model: (grid.revision, grid.blocks(row.index, guide.scrollX, guide.scrollX + lane.width))
+                    Rectangle {
+                        id: block
+                        required property var modelData
+                        readonly property bool focused: grid.focusRow === row.index
+                                                        && Math.abs(modelData.x - grid.focusX) < 0.5
+                        x: modelData.x - guide.scrollX
+                        width: Math.max(0, modelData.width - 4)
+                        height: lane.height
+                        radius: 10
+                        opacity: modelData.past ? 0.6 : 1
+                        color: !modelData.programme ? "transparent"
+                               : modelData.now ? Qt.alpha(Theme.accent, 0.12) : Theme.panel
+                        border.width: focused && guide.activeFocus ? 3 : 1
+                        border.color: focused && guide.activeFocus ? Theme.accent : Theme.outlineVariant
+
+                        Column {
+                            anchors { left: parent.left; right: parent.right; verticalCenter: parent.verticalCenter; margins: 10 }
+                            spacing: 2
+                            Text {
+                                width: parent.width
+                                text: block.modelData.title
+                                textFormat: Text.PlainText
+                                font.pixelSize: 13
+                                font.bold: true
+                                color: Theme.onSurface
+                                elide: Text.ElideRight
+                                maximumLineCount: 1
+                            }
+                            Text {
+                                width: parent.width
+                                visible: text !== ""
+                                text: block.modelData.times
+                                textFormat: Text.PlainText
+                                font.pixelSize: 11
+                                color: Theme.muted
+                                elide: Text.ElideRight
+                                maximumLineCount: 1
+                            }
+                        }
+                        Rectangle {
+                            visible: block.modelData.progress >= 0
+                            anchors { left: parent.left; bottom: parent.bottom; margins: 4 }
+                            width: (parent.width - 8) * Math.max(0, block.modelData.progress)
+                            height: 3
+                            radius: 1.5
+                            color: Theme.accent
+                        }
+                        MouseArea {
+                            anchors.fill: parent
+                            onClicked: {
+                                grid.focusAt(row.index, block.modelData.x + 1)
+                                cursor.forceActiveFocus()
+                            }
+                            onDoubleClicked: grid.activate()
+                        }
+                    }
+                }
+            }
+        }
+    }
+
+    // Now, across the ruler and every row.
+    Rectangle {
+        objectName: "nowLine"
+        readonly property real at: guide.channelWidth + grid.nowX - guide.scrollX
+        visible: at >= guide.channelWidth && at <= guide.width
+        x: at - 1
+        y: ruler.y
+        width: 2
+        height: guide.height - ruler.y
+        color: Theme.accent
+    }
+}
