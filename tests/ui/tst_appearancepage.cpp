@@ -1,27 +1,54 @@
 #include "appearancepage.h"
 #include "memorystores.h"
+#include "platform/picturesfolder.h"
 
 #include <QImage>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QThreadPool>
 
 using namespace jel;
 
 namespace {
 
-// The page over a controller whose preferences live in memory; the open-file dialog is
-// answered by the test.
+// The desktop's file chooser as the test tells it to answer; "held" waits for `answer`.
+struct DesktopChooser {
+    FileChoice::Outcome outcome = FileChoice::Outcome::unavailable;
+    QString path;
+    bool held = false;
+    QList<FileRequest> requests;
+    std::shared_ptr<FileAnswer> waiting;
+
+    QCoro::Task<FileChoice> ask(FileRequest request) {
+        requests.append(request);
+        if (!held) co_return FileChoice{outcome, path};
+        waiting = std::make_shared<FileAnswer>();
+        FileAnswer::Awaiter awaiter{waiting};
+        const QString answer = co_await awaiter;
+        co_return FileChoice{answer.isEmpty() ? FileChoice::Outcome::cancelled
+                                              : FileChoice::Outcome::chosen,
+                             answer};
+    }
+    void answer(const QString &path) { std::exchange(waiting, {})->give(path); }
+};
+
+// The page over a controller whose preferences live in memory; the file choosers are answered
+// by the test, and by default the desktop has none.
 struct Page {
     std::shared_ptr<test::MemoryPreferenceStore> preferences =
         std::make_shared<test::MemoryPreferenceStore>();
     QTemporaryDir folder;
     AppearanceController controller{preferences, [this] { return folder.path(); }};
+    DesktopChooser desktop;
     AppearancePage page;
     QSignalSpy fileRequests{&page, &AppearancePage::fileRequested};
     QSignalSpy notices{&page, &AppearancePage::noticeRequested};
 
-    Page() { page.setController(&controller); }
+    Page() {
+        page.setController(&controller);
+        page.setDesktopChooser([this](FileRequest request) { return desktop.ask(request); });
+    }
     ~Page() {
         (void)QTest::qWaitFor([this] { return !page.busy(); });
     }
@@ -37,7 +64,7 @@ struct Page {
         image.save(path);
         return path;
     }
-    // Chooses `path` through the dialog, as the user would.
+    // Chooses `path` through the page's own chooser, as the user would.
     void useImage(const QString &path) {
         page.chooseImage();
         QCOMPARE(fileRequests.count() > 0, true);
@@ -163,13 +190,61 @@ private Q_SLOTS:
         QVERIFY(!p.page.dimPreview().has_value());
     }
 
-    // A page left while its dialog is open ends the operation without touching anything.
+    // The desktop's chooser comes first: the page's own is not asked when it answers.
+    void theDesktopChooserComesFirst() {
+        Page p;
+        p.desktop.outcome = FileChoice::Outcome::chosen;
+        p.desktop.path = p.picture(QStringLiteral("sea.png"));
+        p.page.chooseImage();
+        p.settle();
+        QCOMPARE(p.fileRequests.count(), 0);
+        QCOMPARE(p.page.background(), QStringLiteral("image"));
+        QCOMPARE(p.desktop.requests.size(), 1);
+        const FileRequest &asked = p.desktop.requests.first();
+        QCOMPARE(asked.title, u"Choose a background image");
+        QCOMPARE(asked.filterName, u"Background images");
+        QCOMPARE(asked.patterns, (QStringList{"*.png", "*.jpg", "*.jpeg", "*.webp"}));
+        QCOMPARE(asked.folder, picturesFolder());
+    }
+
+    void aCancelAtTheDesktopChangesNothing() {
+        Page p;
+        p.desktop.outcome = FileChoice::Outcome::cancelled;
+        p.page.chooseBackground(QStringLiteral("image"));
+        p.settle();
+        QCOMPARE(p.fileRequests.count(), 0);
+        QCOMPARE(p.writes(), 0);
+        QCOMPARE(p.notices.count(), 0);
+        QCOMPARE(p.page.background(), QStringLiteral("plain"));
+    }
+
+    // While the desktop's chooser is open the page is busy; an answer that comes after the
+    // page has gone touches nothing.
+    void aPageLeftWithTheDesktopChooserOpen() {
+        Page p;
+        p.desktop.held = true;
+        auto *page = new AppearancePage;
+        page->setController(&p.controller);
+        page->setDesktopChooser([&](FileRequest request) { return p.desktop.ask(request); });
+        page->chooseImage();
+        QVERIFY(page->busy());
+        page->chooseTheme(1);
+        delete page;
+        p.desktop.answer(p.picture(QStringLiteral("late.png")));
+        // An image taken in would have been copied on a worker into a folder of its own.
+        QThreadPool::globalInstance()->waitForDone();
+        QCOMPARE(QDir(p.folder.path()).entryList(QDir::Dirs | QDir::NoDotAndDotDot), QStringList());
+        QVERIFY(p.preferences->writes.isEmpty());
+    }
+
+    // A page left while its own chooser is open ends the operation without touching anything.
     void aPageLeftWithTheDialogOpen() {
         auto preferences = std::make_shared<test::MemoryPreferenceStore>();
         QTemporaryDir folder;
         AppearanceController controller(preferences, [&] { return folder.path(); });
         auto *page = new AppearancePage;
         page->setController(&controller);
+        page->setDesktopChooser([](FileRequest) -> QCoro::Task<FileChoice> { co_return {}; });
         page->chooseImage();
         QVERIFY(page->busy());
         delete page;

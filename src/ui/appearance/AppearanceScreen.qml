@@ -1,6 +1,5 @@
 import QtQuick
 import QtQuick.Controls
-import QtQuick.Dialogs
 import JelPlayer.Theme
 import JelPlayer.Components
 import JelPlayer.Appearance
@@ -15,17 +14,24 @@ FocusScope {
 
     AppearancePage {
         id: page
+        objectName: "appearancePage"
         controller: screen.app.appearance
         onNoticeRequested: text => screen.shell.toast(text)
-        onFileRequested: fileDialog.open()
+        // Where the desktop has no file chooser of its own.
+        onFileRequested: imageChooser.choose()
     }
 
-    FileDialog {
-        id: fileDialog
-        fileMode: FileDialog.OpenFile
-        nameFilters: ["Background images (*.png *.jpg *.jpeg *.webp)"]
-        onAccepted: page.answerFile(selectedFile.toString())
-        onRejected: page.answerFile("")
+    ImageChooserDialog {
+        id: imageChooser
+        onAnswered: path => page.answerFile(path)
+    }
+
+    // The controls are off while a choice saves, which takes the keyboard from them; it comes
+    // back to the one that had it once the choice is over, the image chooser's too.
+    KeyboardReturn {
+        area: screen
+        held: page.busy
+        fallback: imageButton
     }
 
     // The arrows follow the layout: Up and Down to the row above or below, Left and Right

@@ -2,6 +2,7 @@
 
 #include "appearance/appearancecontroller.h"
 #include "models/errors.h"
+#include "platform/picturesfolder.h"
 
 #include <QUrl>
 #include <cmath>
@@ -16,7 +17,13 @@ const ThemePreference themes[] = {ThemePreference::light, ThemePreference::dark,
 } // namespace
 
 AppearancePage::AppearancePage(QObject *parent)
-    : QObject(parent) {}
+    : QObject(parent) {
+    // Closed with the page, which ends the wait for it.
+    auto *portal = new PortalFileChooser(this);
+    m_desktopChooser = [portal](FileRequest request) {
+        return portal->openFile(std::move(request));
+    };
+}
 
 void FileAnswer::give(const QString &value) {
     m_value = value;
@@ -95,19 +102,34 @@ void AppearancePage::chooseBackground(const QString &style) {
         [controller = m_controller, background] { return controller->setBackground(background); });
 }
 
+FileRequest AppearancePage::imageRequest() {
+    return {QStringLiteral("Choose a background image"),
+            QStringLiteral("Background images"),
+            {QStringLiteral("*.png"), QStringLiteral("*.jpg"), QStringLiteral("*.jpeg"),
+             QStringLiteral("*.webp")},
+            picturesFolder()};
+}
+
 void AppearancePage::chooseImage() {
     if (!m_controller) return;
-    // The dialog is part of the operation: nothing else can be chosen while it is open.
+    // The chooser is part of the operation: nothing else can be chosen while it is open.
     change([page = QPointer(this), controller = m_controller]() -> QCoro::Task<> {
-        const auto waiting = std::make_shared<FileAnswer>();
-        page->m_fileAnswer = waiting;
-        Q_EMIT page->fileRequested();
         // Named, as g++ 12 frees temporaries of a co_await expression twice.
-        FileAnswer::Awaiter awaiter{waiting};
-        const QString answer = co_await awaiter;
-        if (answer.isEmpty() || !page || page->m_closing || !controller) co_return;
-        const QUrl url(answer);
-        const QString path = url.isLocalFile() ? url.toLocalFile() : answer;
+        QCoro::Task<FileChoice> asking = page->m_desktopChooser(imageRequest());
+        const FileChoice choice = co_await std::move(asking);
+        if (!page || page->m_closing || !controller) co_return;
+        QString path = choice.path;
+        if (choice.outcome == FileChoice::Outcome::unavailable) {
+            const auto waiting = std::make_shared<FileAnswer>();
+            page->m_fileAnswer = waiting;
+            Q_EMIT page->fileRequested();
+            FileAnswer::Awaiter awaiter{waiting};
+            const QString answer = co_await awaiter;
+            if (!page || page->m_closing || !controller) co_return;
+            const QUrl url(answer);
+            path = url.isLocalFile() ? url.toLocalFile() : answer;
+        }
+        if (path.isEmpty()) co_return;
         QCoro::Task<> importing = controller->useImage(path);
         co_await std::move(importing);
     });

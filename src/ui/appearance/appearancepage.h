@@ -1,6 +1,7 @@
 #pragma once
 
 #include "appearance/appearancecontroller.h"
+#include "platform/portalfilechooser.h"
 
 #include <QCoroTask>
 #include <QObject>
@@ -39,8 +40,9 @@ private:
 // The rules of the appearance page: each choice runs as one operation of the appearance
 // controller while the page is busy (further choices are dropped), failures become one
 // notice, and the overlay slider shows the value being dragged until its change has ended.
-// The open-file dialog belongs to the page's QML: the page asks for it with `fileRequested`
-// and hears the answer through `answerFile`.
+// An image is chosen with the desktop's own file chooser where there is one; otherwise with
+// the page's own, which belongs to its QML: the page asks for it with `fileRequested` and
+// hears the answer through `answerFile`.
 class AppearancePage : public QObject {
     Q_OBJECT
     QML_ELEMENT
@@ -60,6 +62,9 @@ public:
     static constexpr double dimFrom = 0.25;
     static constexpr double dimTo = 0.9;
     static constexpr double dimStep = 0.05;
+
+    // Shows the desktop's file chooser and waits for its answer.
+    using DesktopChooser = std::function<QCoro::Task<FileChoice>(FileRequest)>;
 
     explicit AppearancePage(QObject *parent = nullptr);
     // An open-file dialog still waited for counts as cancelled.
@@ -81,19 +86,23 @@ public:
     [[nodiscard]] double dimValue() const;
     [[nodiscard]] QString dimLabel() const;
     [[nodiscard]] std::optional<double> dimPreview() const { return m_dimPreview; }
+    // What the file chooser is asked for an image.
+    [[nodiscard]] static FileRequest imageRequest();
+    // The desktop portal's chooser unless told otherwise.
+    void setDesktopChooser(DesktopChooser chooser) { m_desktopChooser = std::move(chooser); }
 
     // Light (0), Dark (1) or System (2); the selected one again changes nothing.
     Q_INVOKABLE void chooseTheme(int index);
     // A background card: "plain", "gradient" or "image". The image card without an image
     // asks for one.
     Q_INVOKABLE void chooseBackground(const QString &style);
-    // Asks for an image file and uses it.
+    // Asks for an image file, with the desktop's chooser or else the page's own, and uses it.
     Q_INVOKABLE void chooseImage();
     Q_INVOKABLE void removeImage();
     // The slider moves: shown at once, saved only on release.
     Q_INVOKABLE void dragDim(double value);
     Q_INVOKABLE void releaseDim(double value);
-    // The open-file dialog closed with `path`, or "" when cancelled.
+    // The page's own file chooser closed with `path`, or "" when cancelled.
     Q_INVOKABLE void answerFile(const QString &path);
 
 Q_SIGNALS:
@@ -110,6 +119,7 @@ private:
     bool m_busy = false;
     bool m_closing = false;
     std::shared_ptr<FileAnswer> m_fileAnswer;
+    DesktopChooser m_desktopChooser;
     std::optional<double> m_dimPreview;
 };
 

@@ -4,7 +4,9 @@ import QtTest
 import JelPlayer.Appearance
 
 // The arrows on the appearance page follow its layout: Up and Down to the row above or
-// below, Left and Right within a row; at an edge the focus stays on the page.
+// below, Left and Right within a row; at an edge the focus stays on the page. The image
+// chooser works by keys (here the page's own: the test has no session bus, so no desktop
+// chooser), and after any choice the keyboard is back where it was.
 Item {
     id: root
     width: 1200
@@ -72,6 +74,136 @@ Item {
             wait(50)
             compare(root.Window.activeFocusItem, control)
             verify(findChild(control, "focusRing").visible, "the focus ring shows")
+        }
+
+        // A folder of the test's: "Holidays" (with beach.png) and sea.png.
+        readonly property string pictures: decodeURIComponent(Qt.resolvedUrl("pictures").toString().replace(/^file:\/\//, ""))
+        readonly property var page: findChild(screen, "appearancePage")
+        readonly property var chooser: findChild(screen, "imageChooser")
+
+        function focused() { return root.Window.activeFocusItem }
+        function verifyKeysOn(control, what) {
+            compare(focused(), control, what)
+            verify(findChild(control, "focusRing").visible, what + ": the focus ring shows")
+        }
+        // Opens the chooser from "Choose an image" with the keys.
+        function openChooser() {
+            const button = findChild(screen, "chooseImage")
+            button.forceActiveFocus(Qt.TabFocusReason)
+            keyClick(Qt.Key_Return)
+            tryCompare(chooser, "opened", true)
+            return button
+        }
+        function type(text) {
+            for (const c of text) keyClick(c)
+        }
+        // Shows the test's folder by typing it in the path field.
+        function showPictures() {
+            for (let i = 0; i < 3 && focused().objectName !== "pathField"; ++i) keyClick(Qt.Key_Tab)
+            compare(focused().objectName, "pathField")
+            keyClick(Qt.Key_A, Qt.ControlModifier)
+            type(pictures)
+            keyClick(Qt.Key_Return)
+            compare(findChild(chooser.contentItem, "pathField").text, pictures)
+        }
+        function entry(name) { return findChild(chooser.contentItem, "entry:" + name) }
+
+        function cleanup() {
+            if (chooser.visible) {
+                keyClick(Qt.Key_Escape)
+                tryCompare(chooser, "visible", false)
+            }
+            tryVerify(() => !page.busy)
+            if (page.imagePath !== "") {
+                page.removeImage()
+                tryVerify(() => !page.busy)
+            }
+        }
+
+        // It opens with the keyboard on the list's first entry; every entry is named for a
+        // screen reader; Tab goes round the list, Cancel and the path field.
+        function test_theChooserOpensOnTheList() {
+            openChooser()
+            compare(chooser.title, "Choose a background image")
+            const list = findChild(chooser.contentItem, "folderList")
+            compare(list.currentIndex, 0)
+            verifyKeysOn(list.currentItem, "the first entry")
+            keyClick(Qt.Key_Tab)
+            verifyKeysOn(findChild(chooser.footer, "cancelImageChooser"), "Tab: Cancel")
+            keyClick(Qt.Key_Tab)
+            compare(focused().objectName, "pathField", "Tab: the path field")
+            keyClick(Qt.Key_Tab)
+            compare(focused(), list.currentItem, "Tab: the list")
+
+            showPictures()
+            compare(list.count, 3)
+            const names = [entry("Parent folder"), entry("Holidays"), entry("sea.png")]
+            compare(names.map(e => e.Accessible.name), ["Parent folder", "Folder Holidays", "Image sea.png"])
+            for (const e of names) compare(e.Accessible.role, Accessible.ListItem)
+            verifyKeysOn(entry("Parent folder"), "a folder typed: its first entry")
+        }
+
+        // Down and OK go into a folder, Backspace comes back onto it, and OK on an image
+        // chooses it: the chooser closes, and once the image is in, the keyboard is on the
+        // button again.
+        function test_anImageChosenByKeys() {
+            const button = openChooser()
+            showPictures()
+            keyClick(Qt.Key_Down)
+            verifyKeysOn(entry("Holidays"), "Down")
+            keyClick(Qt.Key_Return)
+            compare(findChild(chooser.contentItem, "pathField").text, pictures + "/Holidays")
+            verifyKeysOn(entry("Parent folder"), "in the folder")
+            keyClick(Qt.Key_Backspace)
+            compare(findChild(chooser.contentItem, "pathField").text, pictures)
+            verifyKeysOn(entry("Holidays"), "Backspace: back on the folder")
+            keyClick(Qt.Key_Down)
+            keyClick(Qt.Key_Return)
+            tryCompare(chooser, "visible", false)
+            tryVerify(() => !page.busy)
+            compare(page.background, "image")
+            compare(button.text, "Change image")
+            verifyKeysOn(button, "after the choice")
+        }
+
+        function test_escapeCancels() {
+            const button = openChooser()
+            keyClick(Qt.Key_Escape)
+            tryCompare(chooser, "visible", false)
+            verify(!page.busy)
+            compare(page.background, "plain")
+            verifyKeysOn(button, "after Escape")
+        }
+
+        function test_aTypedPathThatLeadsNowhere() {
+            openChooser()
+            showPictures()
+            keyClick(Qt.Key_Down)
+            keyClick(Qt.Key_Tab)
+            keyClick(Qt.Key_Tab)
+            compare(focused().objectName, "pathField")
+            type("nowhere")
+            keyClick(Qt.Key_Return)
+            const error = findChild(chooser.contentItem, "pathError")
+            verify(error.visible)
+            compare(error.text, "No such folder.")
+            compare(focused().objectName, "pathField")
+        }
+
+        // The keyboard goes back to the control that had it when the choice began, not only
+        // to the one that opened the chooser.
+        function test_theKeyboardComesBackAfterAHeldChoice() {
+            const dark = findChild(screen, "segment1")
+            dark.forceActiveFocus(Qt.TabFocusReason)
+            keyClick(Qt.Key_Shift)
+            page.chooseImage()
+            verify(page.busy)
+            verify(!dark.enabled)
+            tryCompare(chooser, "opened", true)
+            verify(!dark.activeFocus)
+            keyClick(Qt.Key_Escape)
+            tryCompare(chooser, "visible", false)
+            verifyKeysOn(dark, "after the choice")
         }
     }
 }
