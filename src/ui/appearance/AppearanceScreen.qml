@@ -203,19 +203,21 @@ FocusScope {
                         id: dimSlider
                         objectName: "dimSlider"
                         width: parent.width - vivid.width - subtle.width - 2 * parent.spacing
-                        from: 0.25
-                        to: 0.9
-                        stepSize: 0.05
+                        // In percent, the value a screen reader reads out.
+                        from: 25
+                        to: 90
+                        stepSize: 5
                         snapMode: Slider.SnapAlways
-                        value: page.dimValue
+                        value: Math.round(page.dimValue * 100)
                         enabled: !page.busy
                         Accessible.name: "Image overlay"
-                        onMoved: page.dragDim(value)
-                        onPressedChanged: if (!pressed) page.releaseDim(value)
+                        Accessible.description: page.dimLabel
+                        onMoved: page.dragDim(value / 100)
+                        onPressedChanged: if (!pressed) page.releaseDim(value / 100)
                         // Arrow keys move the slider a step; each step is saved as it lands.
                         Keys.onReleased: event => {
                             if (!event.isAutoRepeat && (event.key === Qt.Key_Left || event.key === Qt.Key_Right))
-                                page.releaseDim(value)
+                                page.releaseDim(value / 100)
                         }
                         ToolTip {
                             parent: dimSlider.handle
@@ -238,6 +240,7 @@ FocusScope {
                 visible: page.busy
                 width: parent.width
                 indeterminate: true
+                Accessible.name: "Saving"
             }
             Item { width: 1; height: 24 - column.spacing }
         }

@@ -205,5 +205,13 @@ Item {
             tryCompare(chooser, "visible", false)
             verifyKeysOn(dark, "after the choice")
         }
+
+        // The overlay slider's value is a whole percentage, which a screen reader reads out.
+        function test_overlaySliderSpeaksPercent() {
+            const slider = findChild(screen, "dimSlider")
+            verify(Number.isInteger(slider.value), "value " + slider.value)
+            compare(slider.Accessible.description, slider.value + "%")
+            compare(slider.Accessible.name, "Image overlay")
+        }
     }
 }
