@@ -247,6 +247,16 @@ private Q_SLOTS:
         QTRY_COMPARE(pageAround(s.window), QStringLiteral("Open-source licenses"));
     }
 
+    // The appearance page's choices are radio buttons by their names.
+    void appearancePage() {
+        Host host;
+        Shown s(host);
+        QVERIFY(s.window);
+        shellOf(s)->navigate(7);
+        HEARS(s.window, {"heading: Make it yours.", "radio button: Light", "radio button: Dark",
+                         "radio button: Plain [checked]", "radio button: Soft gradient"});
+    }
+
     // The rail's sections can be pressed by assistive technology, as Return presses them.
     void railSectionsArePressed() {
         Host host;

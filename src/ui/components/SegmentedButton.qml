@@ -50,6 +50,9 @@ Item {
                 // The owner decides the choice: a click only reports it.
                 checkable: false
                 checked: selected
+                Accessible.role: Accessible.RadioButton
+                Accessible.name: text
+                Accessible.checked: selected
                 onClicked: group.chosen(index)
                 // Return and Enter choose as Space does: the keys of a remote's OK.
                 Keys.onReturnPressed: clicked()
