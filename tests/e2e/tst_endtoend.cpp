@@ -322,6 +322,29 @@ private Q_SLOTS:
         if (!player.endsWell()) QFAIL(qPrintable(failed("Ctrl+Q did not end it well", player)));
     }
 
+    // The appearance page's theme choices are reached by arrows and named as radio buttons;
+    // choosing one keeps the keyboard on it.
+    void appearanceByKeys() {
+        step(QStringLiteral("the player shows its first page"));
+        Program player(QStringLiteral("jel-player"), {},
+                       playerEnvironment(QStringLiteral("appearance")));
+        EXPECT(player, focus("button: Connect playlist"), 30s, "\"Connect playlist\" has no focus");
+        step(QStringLiteral("the rail leads to Appearance"));
+        AFTER(player, "Left", focus("listitem: Home"), 5s, "the rail is not reached");
+        AFTER(player, "Down Down Down Down Down Down Down", focus("listitem: Appearance"), 5s,
+              "no \"Appearance\" in the rail");
+        press("Return");
+        AFTER(player, "Right", focus("radiobutton: Light"), 5s, "the themes are not named");
+        step(QStringLiteral("Dark is chosen and keeps the keyboard"));
+        AFTER(player, "Right", focus("radiobutton: Dark"), 5s, "no \"Dark\"");
+        player.mark();
+        press("Return");
+        QTest::qWait(1000);
+        AFTER(player, "Down", focus("radiobutton: Plain"), 5s,
+              "the keyboard did not stay on the page after choosing Dark");
+        ENDS_WELL(player);
+    }
+
     // With JEL_LOG_STARTUP=1 the player says once when it first draws its saved playlist, and
     // goes on and ends as without.
     void startupLogSaysItOnce() {
