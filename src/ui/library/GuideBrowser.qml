@@ -108,16 +108,48 @@ FocusScope {
         anchors { left: parent.left; right: parent.right; top: strip.bottom; topMargin: 12 }
         height: 32
 
-        Text {
-            objectName: "guideDay"
-            width: guide.channelWidth - 12
+        // The day chooser: a day earlier or later at the same time, as "[" and "]" do.
+        Row {
+            width: guide.channelWidth - 8
             anchors.verticalCenter: parent.verticalCenter
-            text: grid.dayLabel
-            textFormat: Text.PlainText
-            font.pixelSize: 13
-            font.bold: true
-            color: Theme.onSurface
-            elide: Text.ElideRight
+            ToolButton {
+                objectName: "previousDay"
+                anchors.verticalCenter: parent.verticalCenter
+                width: 32
+                height: 32
+                padding: 4
+                iconSize: 20
+                focusPolicy: Qt.NoFocus
+                glyph: Glyphs.chevronLeft
+                tip: "Previous day"
+                onClicked: grid.press(Qt.Key_BracketLeft)
+            }
+            Text {
+                objectName: "guideDay"
+                width: parent.width - 64
+                anchors.verticalCenter: parent.verticalCenter
+                horizontalAlignment: Text.AlignHCenter
+                text: grid.dayLabel
+                textFormat: Text.PlainText
+                font.pixelSize: 13
+                font.bold: true
+                color: Theme.onSurface
+                elide: Text.ElideRight
+                Accessible.role: Accessible.StaticText
+                Accessible.name: "Day: " + text
+            }
+            ToolButton {
+                objectName: "nextDay"
+                anchors.verticalCenter: parent.verticalCenter
+                width: 32
+                height: 32
+                padding: 4
+                iconSize: 20
+                focusPolicy: Qt.NoFocus
+                glyph: Glyphs.chevronRight
+                tip: "Next day"
+                onClicked: grid.press(Qt.Key_BracketRight)
+            }
         }
         Item {
             x: guide.channelWidth

@@ -27,6 +27,8 @@ QtObject {
     readonly property string check: "\ue5ca"
     readonly property string expandMore: "\ue5cf"
     readonly property string arrowBack: "\ue5c4"
+    readonly property string chevronLeft: "\ue5cb"
+    readonly property string chevronRight: "\ue5cc"
     readonly property string skipPrevious: "\ue045"
     readonly property string skipNext: "\ue044"
     readonly property string play: "\ue037"

@@ -251,6 +251,14 @@ Item {
             keyClick(Qt.Key_PageDown)
             verify(guide.grid.focusRow > 2)
             compare(findChild(guide, "guideTitle").text, "No programme information")
+            // The day chooser moves by a day, as "]" and "[" do.
+            const day = findChild(guide, "guideDay")
+            compare(day.text, "Today")
+            mouseClick(findChild(guide, "nextDay"))
+            compare(day.text, "Tomorrow")
+            keyClick(Qt.Key_BracketLeft)
+            compare(day.text, "Today")
+            compare(findChild(guide, "previousDay").Accessible.name, "Previous day")
         }
 
         function test_scrollPositionPerCombination() {
