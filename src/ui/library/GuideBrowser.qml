@@ -157,7 +157,8 @@ FocusScope {
             height: parent.height
             clip: true
             Repeater {
-                model: (grid.revision, grid.marks(guide.scrollX - 120, guide.scrollX + guide.laneWidth))
+                // Marks whose label would be cut at the start are left out.
+                model: (grid.revision, grid.marks(guide.scrollX, guide.scrollX + guide.laneWidth))
                 Text {
                     required property var modelData
                     x: modelData.x - guide.scrollX + 4
@@ -266,8 +267,14 @@ FocusScope {
                         border.width: focused && guide.activeFocus ? 3 : 1
                         border.color: focused && guide.activeFocus ? Theme.accent : Theme.outlineVariant
 
+                        // A programme that began before the view keeps its title in view.
                         Column {
-                            anchors { left: parent.left; right: parent.right; verticalCenter: parent.verticalCenter; margins: 10 }
+                            anchors {
+                                left: parent.left; right: parent.right; verticalCenter: parent.verticalCenter
+                                margins: 10
+                                leftMargin: 10 + Math.max(0, Math.min(guide.scrollX - block.modelData.x,
+                                                                      block.width - 120))
+                            }
                             spacing: 2
                             Text {
                                 width: parent.width
