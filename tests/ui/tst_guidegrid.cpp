@@ -7,7 +7,8 @@
 
 namespace jel {
 char *toString(const GuideTimeline::Block &block) {
-    return QTest::toString(QStringLiteral("[%1, %2) #%3").arg(block.start).arg(block.stop).arg(block.programme));
+    return QTest::toString(
+        QStringLiteral("[%1, %2) #%3").arg(block.start).arg(block.stop).arg(block.programme));
 }
 } // namespace jel
 
@@ -56,23 +57,22 @@ private Q_SLOTS:
         QTest::addColumn<qint64>("to");
         QTest::addColumn<QList<Block>>("blocks");
         const auto two = programmes({{100, 200}, {300, 400}});
-        QTest::newRow("no programmes") << QList<Programme>() << 0LL << 50LL
-                                       << QList<Block>{{0, 10000, -1}};
-        QTest::newRow("the whole span") << two << 0LL << 10000LL
-                                        << QList<Block>{{0, 100, -1}, {100, 200, 0}, {200, 300, -1},
-                                                        {300, 400, 1}, {400, 10000, -1}};
+        QTest::newRow("no programmes")
+            << QList<Programme>() << 0LL << 50LL << QList<Block>{{0, 10000, -1}};
+        QTest::newRow("the whole span")
+            << two << 0LL << 10000LL
+            << QList<Block>{
+                   {0, 100, -1}, {100, 200, 0}, {200, 300, -1}, {300, 400, 1}, {400, 10000, -1}};
         QTest::newRow("inside a gap") << two << 250LL << 260LL << QList<Block>{{200, 300, -1}};
         QTest::newRow("before the first") << two << 10LL << 20LL << QList<Block>{{0, 100, -1}};
-        QTest::newRow("after the last") << two << 500LL << 600LL
-                                        << QList<Block>{{400, 10000, -1}};
+        QTest::newRow("after the last") << two << 500LL << 600LL << QList<Block>{{400, 10000, -1}};
         QTest::newRow("from a gap into a programme")
             << two << 250LL << 350LL << QList<Block>{{200, 300, -1}, {300, 400, 1}};
         QTest::newRow("cut at the span's edges")
             << programmes({{-50, 50}, {9000, 12000}}) << 0LL << 10000LL
             << QList<Block>{{0, 50, 0}, {50, 9000, -1}, {9000, 10000, 1}};
-        QTest::newRow("overlapping programmes")
-            << programmes({{100, 300}, {200, 400}}) << 250LL << 251LL
-            << QList<Block>{{100, 300, 0}};
+        QTest::newRow("overlapping programmes") << programmes({{100, 300}, {200, 400}}) << 250LL
+                                                << 251LL << QList<Block>{{100, 300, 0}};
         QList<std::pair<qint64, qint64>> many;
         for (qint64 i = 0; i < 100; ++i)
             many.append({i * 100, i * 100 + 100});
@@ -107,12 +107,12 @@ private Q_SLOTS:
         QTest::addColumn<qint64>("start");
         QTest::addColumn<qint64>("stop");
         QTest::newRow("no guide") << 0LL << 0LL << berlin(3, 28, 0) << berlin(3, 30, 0);
-        QTest::newRow("two days of it") << berlin(3, 27, 6) << berlin(3, 29, 6)
-                                        << berlin(3, 27, 0) << berlin(3, 30, 0);
-        QTest::newRow("a month each way") << berlin(2, 20, 6) << berlin(4, 28, 6)
-                                          << berlin(3, 21, 0) << berlin(4, 12, 0);
-        QTest::newRow("ending at midnight") << berlin(3, 28, 6) << berlin(3, 31, 0)
-                                            << berlin(3, 28, 0) << berlin(3, 31, 0);
+        QTest::newRow("two days of it")
+            << berlin(3, 27, 6) << berlin(3, 29, 6) << berlin(3, 27, 0) << berlin(3, 30, 0);
+        QTest::newRow("a month each way")
+            << berlin(2, 20, 6) << berlin(4, 28, 6) << berlin(3, 21, 0) << berlin(4, 12, 0);
+        QTest::newRow("ending at midnight")
+            << berlin(3, 28, 6) << berlin(3, 31, 0) << berlin(3, 28, 0) << berlin(3, 31, 0);
     }
     void span() {
         QFETCH(qint64, first);
@@ -150,10 +150,9 @@ private Q_SLOTS:
     }
     void travel() {
         QFETCH(QString, keys);
-        const QList<QList<Programme>> rows{
-            programmes({{0, 1000}, {1000, 3000}, {3000, 4000}}),
-            programmes({{0, 500}, {500, 1500}, {2000, 5000}}),
-            {}};
+        const QList<QList<Programme>> rows{programmes({{0, 1000}, {1000, 3000}, {3000, 4000}}),
+                                           programmes({{0, 500}, {500, 1500}, {2000, 5000}}),
+                                           {}};
         GuideCursor cursor(GuideTimeline(0, 10000), int(rows.size()), [&](int row) {
             return rows.at(row).isEmpty() ? nullptr : &rows.at(row);
         });

@@ -133,9 +133,7 @@ private Q_SLOTS:
         for (const auto &[day, line] :
              {std::pair{2, QStringLiteral("Guide: 1 of 1 201 channels")},
               std::pair{31, QStringLiteral("Guide ends 2 January 2026")}}) {
-            app.clock = [day] {
-                return QDateTime(QDate(2026, 1, day), QTime(12, 30), Qt::UTC);
-            };
+            app.clock = [day] { return QDateTime(QDate(2026, 1, day), QTime(12, 30), Qt::UTC); };
             page.refresh();
             QTRY_COMPARE(page.guideLine(), line);
         }

@@ -34,8 +34,8 @@ GuideTimeline GuideTimeline::around(qint64 now, qint64 first, qint64 last, int d
     const qint64 latest = localMidnight(now, daysAhead + 1);
     const qint64 dayAfterTomorrow = localMidnight(now, 2);
     const qint64 start = first > 0 ? std::clamp(localMidnight(first, 0), earliest, today) : today;
-    const qint64 stop =
-        last > 0 ? std::clamp(localMidnight(last - 1, 1), dayAfterTomorrow, latest) : dayAfterTomorrow;
+    const qint64 stop = last > 0 ? std::clamp(localMidnight(last - 1, 1), dayAfterTomorrow, latest)
+                                 : dayAfterTomorrow;
     return GuideTimeline(start, stop);
 }
 
@@ -70,8 +70,7 @@ QList<GuideTimeline::Block> GuideTimeline::blocks(const QList<Programme> *progra
     return blocks;
 }
 
-GuideTimeline::Block GuideTimeline::blockAt(const QList<Programme> *programmes,
-                                            qint64 time) const {
+GuideTimeline::Block GuideTimeline::blockAt(const QList<Programme> *programmes, qint64 time) const {
     time = std::clamp(time, m_start, m_stop - 1);
     const QList<Block> found = blocks(programmes, time, time + 1);
     return found.isEmpty() ? Block{m_start, m_stop, -1} : found.first();

@@ -132,7 +132,7 @@ QString GuideGrid::focusTitle() const {
     if (const Programme *programme = focused()) return programme->title;
     const QList<Programme> *programmes = m_cursor ? programmesOf(m_cursor->row()) : nullptr;
     return programmes && !programmes->isEmpty() ? QString()
-                                                 : QStringLiteral("No programme information");
+                                                : QStringLiteral("No programme information");
 }
 
 QString GuideGrid::focusChannel() const {
@@ -174,12 +174,14 @@ QString GuideGrid::focusName() const {
         return title.isEmpty() ? QStringLiteral("No programme, %1").arg(focusChannel())
                                : QStringLiteral("%1, %2").arg(title, focusChannel());
     }
-    QString name = QStringLiteral("%1, %2, %3")
-                       .arg(programme->title, times(programme->start, programme->stop),
-                            focusChannel());
+    QString name =
+        QStringLiteral("%1, %2, %3")
+            .arg(programme->title, times(programme->start, programme->stop), focusChannel());
     const qint64 at = now();
-    if (programme->start <= at && at < programme->stop) name += QStringLiteral(", on now");
-    else if (programme->stop <= at) name += QStringLiteral(", ended");
+    if (programme->start <= at && at < programme->stop)
+        name += QStringLiteral(", on now");
+    else if (programme->stop <= at)
+        name += QStringLiteral(", ended");
     return name;
 }
 
@@ -198,7 +200,7 @@ QVariantList GuideGrid::blocks(int row, qreal fromX, qreal toX) const {
             {QStringLiteral("x"), m_timeline.x(block.start)},
             {QStringLiteral("width"), m_timeline.x(block.stop) - m_timeline.x(block.start)},
             {QStringLiteral("start"), block.start},
-            {QStringLiteral("title"), shown ? shown->title
+            {QStringLiteral("title"), shown    ? shown->title
                                       : noData ? QStringLiteral("No programme information")
                                                : QString()},
             {QStringLiteral("times"), shown ? times(shown->start, shown->stop) : QString()},
@@ -219,8 +221,8 @@ QVariantList GuideGrid::marks(qreal fromX, qreal toX) const {
         const bool midnight = at.time() == QTime(0, 0);
         list.append(QVariantMap{
             {QStringLiteral("x"), m_timeline.x(mark)},
-            {QStringLiteral("label"), midnight ? day(mark)
-                                               : LiveChannels::clockTime(at, m_twentyFourHour)},
+            {QStringLiteral("label"),
+             midnight ? day(mark) : LiveChannels::clockTime(at, m_twentyFourHour)},
             {QStringLiteral("day"), midnight},
         });
     }
@@ -279,9 +281,11 @@ void GuideGrid::activate() {
     const Programme *programme = focused();
     if (!programme || !m_browser) return;
     const qint64 at = now();
-    if (programme->start <= at && at < programme->stop) m_browser->watch(m_cursor->row());
+    if (programme->start <= at && at < programme->stop)
+        m_browser->watch(m_cursor->row());
     else if (programme->stop <= at)
-        Q_EMIT m_browser->noticeRequested(QStringLiteral("This programme cannot be watched again."));
+        Q_EMIT m_browser->noticeRequested(
+            QStringLiteral("This programme cannot be watched again."));
 }
 
 } // namespace jel
