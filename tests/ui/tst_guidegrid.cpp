@@ -50,6 +50,28 @@ private Q_SLOTS:
         QCOMPARE(timeline.width(), 48 * 200.0);
     }
 
+    // Time scrolls only as far as it takes to show the focused block with room to spare.
+    void revealed_data() {
+        QTest::addColumn<double>("scroll");
+        QTest::addColumn<double>("start");
+        QTest::addColumn<double>("end");
+        QTest::addColumn<double>("revealed");
+        QTest::newRow("already shown") << 1000.0 << 1200.0 << 1400.0 << 1000.0;
+        QTest::newRow("before the view") << 1000.0 << 600.0 << 800.0 << 552.0;
+        QTest::newRow("after the view") << 1000.0 << 1900.0 << 2100.0 << 1148.0;
+        QTest::newRow("wider than the view") << 1000.0 << 1100.0 << 3000.0 << 1052.0;
+        QTest::newRow("at the timeline's start") << 1000.0 << 10.0 << 200.0 << 0.0;
+        QTest::newRow("at the timeline's end") << 0.0 << 9500.0 << 9600.0 << 8600.0;
+    }
+    void revealed() {
+        QFETCH(double, scroll);
+        QFETCH(double, start);
+        QFETCH(double, end);
+        // A timeline 9 600 px wide, a view 1 000 px wide.
+        const GuideTimeline timeline(0, 86400);
+        QTEST(timeline.revealed(scroll, 1000, start, end), "revealed");
+    }
+
     // The blocks of a row in a visible span: programmes, and the gaps between them.
     void blocks_data() {
         QTest::addColumn<QList<Programme>>("row");

@@ -76,6 +76,15 @@ GuideTimeline::Block GuideTimeline::blockAt(const QList<Programme> *programmes, 
     return found.isEmpty() ? Block{m_start, m_stop, -1} : found.first();
 }
 
+double GuideTimeline::revealed(double scroll, double view, double start, double end,
+                               double margin) const {
+    if (start < scroll + margin || end - start > view - 2 * margin)
+        return std::max(0.0, start - margin);
+    if (end > scroll + view - margin)
+        return std::min(std::max(0.0, width() - view), end - view + margin);
+    return scroll;
+}
+
 QList<qint64> GuideTimeline::marks(qint64 from, qint64 to) const {
     from = std::max(from, m_start);
     to = std::min(to, m_stop);

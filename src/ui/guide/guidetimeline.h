@@ -41,6 +41,12 @@ public:
     // The block of a row that covers `time` (within the span).
     [[nodiscard]] Block blockAt(const QList<Programme> *programmes, qint64 time) const;
 
+    // Where a view `view` px wide scrolled to `scroll` goes so that [start, end) shows with
+    // `margin` px to spare: unmoved when it shows already, its start first when it is wider
+    // than the view, never past the timeline's ends.
+    [[nodiscard]] double revealed(double scroll, double view, double start, double end,
+                                  double margin = 48) const;
+
     // The ruler's marks in [from, to): every local half hour.
     [[nodiscard]] QList<qint64> marks(qint64 from, qint64 to) const;
 

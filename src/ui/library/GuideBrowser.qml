@@ -38,12 +38,7 @@ FocusScope {
     // Brings the focused block into view, its start first when it is wider than the view.
     function reveal() {
         if (grid.focusRow >= 0) rows.positionViewAtIndex(grid.focusRow, ListView.Contain)
-        const margin = 48
-        const start = grid.focusX, end = grid.focusX + grid.focusWidth
-        if (start < scrollX + margin || end - start > laneWidth - 2 * margin)
-            scrollX = Math.max(0, start - margin)
-        else if (end > scrollX + laneWidth - margin)
-            scrollX = Math.min(Math.max(0, grid.timelineWidth - laneWidth), end - laneWidth + margin)
+        scrollX = grid.revealFocus(scrollX, laneWidth)
     }
 
     Keys.onPressed: event => {

@@ -73,6 +73,11 @@ public:
     // Moves the focus for a key (the arrows, Page Up and Down, Home, "[" and "]"); false for
     // other keys and where the focus cannot go.
     Q_INVOKABLE bool press(int key);
+    // Where time scrolls to, from `scrollX`, to show the focused block in a lane `laneWidth`
+    // px wide.
+    Q_INVOKABLE qreal revealFocus(qreal scrollX, qreal laneWidth) const {
+        return m_timeline.revealed(scrollX, laneWidth, focusX(), focusX() + focusWidth());
+    }
     // Focuses the block of `row` at `x` (a click).
     Q_INVOKABLE void focusAt(int row, qreal x);
     // OK on the focused block: the programme on now plays its channel; a past one cannot be
