@@ -6,6 +6,7 @@
 
 #include <QHash>
 #include <algorithm>
+#include <array>
 
 namespace jel {
 
@@ -55,10 +56,29 @@ unsigned daysInMonth(int year, unsigned month) {
     return month == 2 && leap ? 29 : days[month - 1];
 }
 
+// The texts of a programme that are kept: the first of each, as direct children.
+enum Field { Title, SubTitle, Description, Category, Episode, FieldCount };
+
+std::optional<Field> fieldNamed(QByteArrayView name) {
+    if (name == "title") return Title;
+    if (name == "sub-title") return SubTitle;
+    if (name == "desc") return Description;
+    if (name == "category") return Category;
+    if (name == "episode-num") return Episode;
+    return std::nullopt;
+}
+
+// The episode numbering an `episode-num` uses; absent means on-screen.
+EpisodeSystem episodeSystem(QByteArrayView system) {
+    if (system.isNull() || system == "onscreen") return EpisodeSystem::onscreen;
+    if (system == "xmltv_ns") return EpisodeSystem::xmltvNs;
+    return EpisodeSystem::none;
+}
+
 class GuideHandler : public XmlScanner::Handler {
 public:
     explicit GuideHandler(qsizetype documentSize)
-        : m_titleBudget(documentSize) {}
+        : m_textBudget(documentSize) {}
 
     QList<Programme> programmes;
     QList<XmltvChannelName> names;
@@ -73,17 +93,11 @@ public:
             m_nameDepth = m_depth;
             m_nameText.clear();
         }
-        if (name == "title" && !m_frames.empty()) {
-            Frame &parent = m_frames.back();
-            if (parent.depth == m_depth - 1 && !parent.titleSeen) {
-                parent.titleSeen = true;
-                parent.titleDepth = m_depth;
-                parent.titleStart = m_titleText.size();
-                m_reading.push_back(m_frames.size() - 1);
-            }
+        if (!m_frames.empty() && m_frames.back().depth == m_depth - 1) {
+            if (const auto field = fieldNamed(name)) startField(*field, attributes);
         }
-        // Only programmes that will be kept get a frame: a skipped one has no title to read, and
-        // a title inside it is not a direct child of any programme that has a frame.
+        // Only programmes that will be kept get a frame: a skipped one has no texts to read, and
+        // a text inside it is not a direct child of any programme that has a frame.
         if (name == "programme") {
             if (auto frame = open(attributes)) m_frames.push_back(std::move(*frame));
         }
@@ -98,26 +112,20 @@ public:
             m_channelDepth = -1;
             m_channelId.clear();
         }
-        if (!m_reading.empty() && m_frames[m_reading.back()].titleDepth == m_depth) {
-            Frame &frame = m_frames[m_reading.back()];
-            const QByteArrayView title = QByteArrayView(m_titleText).sliced(frame.titleStart);
-            // Titles nested in titles repeat their text; a guide built to make that explode is
+        if (!m_reading.empty() && m_reading.back().depth == m_depth) {
+            const Reading reading = m_reading.back();
+            // Texts nested in texts repeat their text; a guide built to make that explode is
             // refused instead of exhausting memory.
-            m_titleBudget -= title.size();
-            if (m_titleBudget < 0)
+            m_textBudget -= m_text.size() - reading.start;
+            if (m_textBudget < 0)
                 throw FormatError(QStringLiteral("This guide could not be read."));
-            frame.title = QString::fromUtf8(title);
-            frame.titleDepth = -1;
+            m_frames[reading.frame].texts[reading.field] = {reading.start, m_text.size()};
             m_reading.pop_back();
-            if (m_reading.empty()) m_titleText.clear();
         }
         if (!m_frames.empty() && m_frames.back().depth == m_depth) {
-            Frame &top = m_frames.back();
-            programmes.append(
-                {top.channel,
-                 top.titleSeen ? std::move(top.title) : QStringLiteral("Untitled programme"),
-                 top.start, top.stop});
+            close(m_frames.back());
             m_frames.pop_back();
+            if (m_frames.empty()) m_text.clear();
         }
         --m_depth;
     }
@@ -130,11 +138,12 @@ public:
                 appendDecoded(m_nameText, raw);
         }
         if (m_reading.empty()) return;
-        // One copy serves every title being read: nested ones are ranges of the same text.
+        // One copy serves every text being read: each is a range of it, nested ones too, until
+        // the outermost programme is kept.
         if (cdata)
-            appendLineEnds(m_titleText, raw);
+            appendLineEnds(m_text, raw);
         else
-            appendDecoded(m_titleText, raw);
+            appendDecoded(m_text, raw);
     }
 
 private:
@@ -144,14 +153,52 @@ private:
         QString channel;
         qint64 start = 0;
         qint64 stop = 0;
-        bool titleSeen = false;
-        int titleDepth = -1;      // depth of its title while that is being read
-        qsizetype titleStart = 0; // where its title begins in m_titleText
-        QString title;
+        QByteArray catchupId;
+        quint8 seen = 0; // a bit per field whose first element was met
+        EpisodeSystem episodeSystem = EpisodeSystem::none;
+        std::array<std::pair<qsizetype, qsizetype>, FieldCount> texts{}; // ranges of m_text
+    };
+    // A text of a programme being read.
+    struct Reading {
+        size_t frame;
+        Field field;
+        int depth;       // of its element
+        qsizetype start; // where it begins in m_text
     };
 
+    void startField(Field field, const XmlScanner::Attributes &attributes) {
+        Frame &frame = m_frames.back();
+        if (frame.seen & (1 << field)) return;
+        if (field == Episode) {
+            // Only the numberings the player can show count as the programme's episode.
+            QByteArrayView system;
+            for (const auto &a : attributes)
+                if (a.name == "system") system = decoded(a.rawValue);
+            frame.episodeSystem = episodeSystem(system);
+            if (frame.episodeSystem == EpisodeSystem::none) return;
+        }
+        frame.seen |= quint8(1 << field);
+        m_reading.push_back({m_frames.size() - 1, field, m_depth, m_text.size()});
+    }
+
+    void close(const Frame &frame) {
+        const auto text = [&](Field field) {
+            const auto [from, to] = frame.texts[field];
+            return QByteArrayView(m_text).sliced(from, to - from);
+        };
+        Programme::Texts texts;
+        texts.title = frame.seen & (1 << Title) ? text(Title) : "Untitled programme";
+        texts.subTitle = text(SubTitle);
+        texts.description = text(Description);
+        texts.category = text(Category);
+        texts.episode = text(Episode);
+        texts.episodeSystem = frame.episodeSystem;
+        texts.catchupId = frame.catchupId;
+        programmes.append(Programme(frame.channel, frame.start, frame.stop, texts, &m_arena));
+    }
+
     std::optional<Frame> open(const XmlScanner::Attributes &attributes) {
-        std::optional<QByteArrayView> start, stop, channel;
+        std::optional<QByteArrayView> start, stop, channel, catchupId;
         for (const auto &a : attributes) {
             if (a.name == "start")
                 start = a.rawValue;
@@ -159,6 +206,8 @@ private:
                 stop = a.rawValue;
             else if (a.name == "channel")
                 channel = a.rawValue;
+            else if (a.name == "catchup-id")
+                catchupId = a.rawValue;
         }
         const auto startTime = start ? xmltvTime(decoded(*start)) : std::nullopt;
         const auto stopTime = stop ? xmltvTime(decoded(*stop)) : std::nullopt;
@@ -169,6 +218,7 @@ private:
         frame.start = *startTime;
         frame.stop = *stopTime;
         frame.channel = sharedChannel(decoded(*channel));
+        if (catchupId) frame.catchupId = decoded(*catchupId).toByteArray();
         return frame;
     }
 
@@ -188,10 +238,11 @@ private:
     }
 
     int m_depth = 0;
-    std::vector<Frame> m_frames;   // open programmes that are kept, innermost last
-    std::vector<size_t> m_reading; // frames whose title is being read, innermost last
-    QByteArray m_titleText;        // the text of the titles being read
-    qsizetype m_titleBudget;
+    std::vector<Frame> m_frames;    // open programmes that are kept, innermost last
+    std::vector<Reading> m_reading; // texts being read, innermost last
+    QByteArray m_text;              // the texts of the programmes being read
+    qsizetype m_textBudget;
+    TextArena m_arena;
     QHash<QByteArray, QString> m_channels;
     QByteArray m_scratch;
     // The channel element being read, and its display name.

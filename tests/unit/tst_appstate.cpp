@@ -359,8 +359,8 @@ private Q_SLOTS:
         QVERIFY(!app->guidePending());
         const QList<Programme> programmes = app->guide().value("A1");
         QCOMPARE(programmes.size(), 2);
-        QCOMPARE(programmes.at(0).title, QStringLiteral("Early"));
-        QCOMPARE(programmes.at(1).title, QStringLiteral("Late"));
+        QCOMPARE(programmes.at(0).title(), QStringLiteral("Early"));
+        QCOMPARE(programmes.at(1).title(), QStringLiteral("Late"));
         QVERIFY(!app->guideNotice());
 
         f.server.route(QStringLiteral("/a.xml"), text("<tv>"));
@@ -428,7 +428,7 @@ private Q_SLOTS:
         channels.sort();
         QCOMPARE(channels, (QStringList{"c0", "c2", "c3", "c4", "c5", "c6", "shared"}));
         QCOMPARE(app->guide().value("shared").size(), 1);
-        QCOMPARE(app->guide().value("shared").at(0).title, QStringLiteral("from 0"));
+        QCOMPARE(app->guide().value("shared").at(0).title(), QStringLiteral("from 0"));
         QCOMPARE(f.requestsFor(QStringLiteral("/guides/1.xml.gz")), 1);
     }
 
@@ -568,7 +568,7 @@ private Q_SLOTS:
         QStringList nowOn;
         for (const MediaItem &item : *app->items()) {
             const QList<Programme> now = app->nowNext(item);
-            nowOn.append(now.isEmpty() ? QStringLiteral("-") : now.first().title);
+            nowOn.append(now.isEmpty() ? QStringLiteral("-") : now.first().title());
         }
         QCOMPARE(nowOn, (QStringList{"News at noon", "News at noon", "Its own", "Its own", "-"}));
     }

@@ -81,7 +81,7 @@ private Q_SLOTS:
         QCOMPARE(outcome.error, error);
         if (error.isEmpty()) {
             QCOMPARE(outcome.value.size(), 1);
-            QCOMPARE(outcome.value[0].title, QStringLiteral("News"));
+            QCOMPARE(outcome.value[0].title(), QStringLiteral("News"));
         }
     }
 

@@ -244,7 +244,7 @@ private Q_SLOTS:
         const auto titles = [&library](const QString &name) {
             QStringList out;
             for (const Programme &programme : library.app->nowNext(library.item(name)))
-                out.append(programme.title);
+                out.append(programme.title());
             return out;
         };
         // "First" ends exactly now: it is over.

@@ -26,7 +26,7 @@ QByteArray guide(const QByteArray &body) {
 QStringList describe(const QList<Programme> &programmes) {
     QStringList out;
     for (const Programme &p : programmes)
-        out << QStringLiteral("%1|%2|%3|%4").arg(p.channel, p.title).arg(p.start).arg(p.stop);
+        out << QStringLiteral("%1|%2|%3|%4").arg(p.channel, p.title()).arg(p.start).arg(p.stop);
     return out;
 }
 
@@ -221,6 +221,92 @@ private Q_SLOTS:
         QFETCH(QByteArray, document);
         QFETCH(QStringList, expected);
         QCOMPARE(describe(parseXmltv(document)), expected);
+    }
+
+    // Beside the title, a programme keeps the first of each text it repeats in other languages,
+    // the first episode number in a form that can be shown, and its archive id.
+    void textsKept_data() {
+        QTest::addColumn<QByteArray>("inner");
+        QTest::addColumn<QByteArray>("attributes");
+        QTest::addColumn<QStringList>("expected"); // title|sub-title|desc|category|episode|system|catchup
+        QTest::newRow("all of them")
+            << QByteArray("<title>Match</title><sub-title>Final</sub-title>"
+                          "<desc>Live &amp; <![CDATA[<uncut>]]></desc><category>Sport</category>"
+                          "<episode-num system=\"xmltv_ns\">0.4.</episode-num>")
+            << QByteArray(" catchup-id=\"arc&amp;42\"")
+            << QStringList{"Match", "Final", "Live & <uncut>", "Sport", "0.4.", "xmltv_ns", "arc&42"};
+        QTest::newRow("languages: the first of each")
+            << QByteArray("<title lang=\"de\">Spiel</title><title lang=\"en\">Game</title>"
+                          "<sub-title lang=\"de\">Finale</sub-title><sub-title>Final</sub-title>"
+                          "<desc lang=\"de\">Live</desc><desc lang=\"en\">Live!</desc>"
+                          "<category lang=\"de\">Sport</category><category>Sports</category>"
+                          "<category>Football</category>")
+            << QByteArray() << QStringList{"Spiel", "Finale", "Live", "Sport", "", "", ""};
+        QTest::newRow("numberings that cannot be shown are passed over")
+            << QByteArray("<episode-num system=\"dd_progid\">EP0123.0045</episode-num>"
+                          "<episode-num>S02E05</episode-num>"
+                          "<episode-num system=\"xmltv_ns\">1.4.</episode-num>")
+            << QByteArray() << QStringList{"Untitled programme", "", "", "", "S02E05", "onscreen", ""};
+        QTest::newRow("only a numbering that cannot be shown")
+            << QByteArray("<episode-num system=\"dd_progid\">EP0123</episode-num>")
+            << QByteArray() << QStringList{"Untitled programme", "", "", "", "", "", ""};
+        QTest::newRow("texts must be direct children")
+            << QByteArray("<x><desc>Deep</desc></x><credits><category>No</category></credits>")
+            << QByteArray() << QStringList{"Untitled programme", "", "", "", "", "", ""};
+        QTest::newRow("nested markup and line ends")
+            << QByteArray("<desc>A <b>bold</b>\r\nline</desc>") << QByteArray()
+            << QStringList{"Untitled programme", "", "A bold\nline", "", "", "", ""};
+    }
+
+    void textsKept() {
+        QFETCH(QByteArray, inner);
+        QFETCH(QByteArray, attributes);
+        QFETCH(QStringList, expected);
+        const QList<Programme> programmes = parseXmltv(guide(
+            "<programme start=\"" + t0 + "\" stop=\"" + t1 + "\" channel=\"c\"" + attributes +
+            ">" + inner + "</programme>"));
+        QCOMPARE(programmes.size(), 1);
+        const Programme &p = programmes[0];
+        const QString system = p.episodeSystem() == EpisodeSystem::xmltvNs    ? "xmltv_ns"
+                               : p.episodeSystem() == EpisodeSystem::onscreen ? "onscreen"
+                                                                              : "";
+        QCOMPARE((QStringList{p.title(), p.subTitle(), p.description(), p.category(), p.episode(), system,
+                              p.catchupId()}),
+                 expected);
+    }
+
+    void episodeLabels_data() {
+        QTest::addColumn<int>("system");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("label");
+        const int ns = int(EpisodeSystem::xmltvNs), onscreen = int(EpisodeSystem::onscreen);
+        QTest::newRow("ns season and episode") << ns << "0.4." << "S1 E5";
+        QTest::newRow("ns with totals and part") << ns << " 1/3 . 11/12 . 0/1 " << "S2 E12";
+        QTest::newRow("ns episode alone") << ns << ".4." << "E5";
+        QTest::newRow("ns season alone") << ns << "2.." << "S3";
+        QTest::newRow("ns nothing") << ns << ".." << "";
+        QTest::newRow("ns not numbers") << ns << "a.b." << "";
+        QTest::newRow("ns too few parts") << ns << "0.4" << "";
+        QTest::newRow("ns negative") << ns << "-1.4." << "";
+        QTest::newRow("onscreen compact") << onscreen << "S01E05" << "S1 E5";
+        QTest::newRow("onscreen spaced, lower case") << onscreen << "s1 e5" << "S1 E5";
+        QTest::newRow("onscreen words") << onscreen << "Season 2 Episode 10" << "S2 E10";
+        QTest::newRow("onscreen crossed") << onscreen << "3x07" << "S3 E7";
+        QTest::newRow("onscreen episode alone") << onscreen << "E12" << "E12";
+        QTest::newRow("onscreen text as it stands") << onscreen << " Folge  12 " << "Folge 12";
+        QTest::newRow("no numbering") << int(EpisodeSystem::none) << "S01E05" << "";
+    }
+
+    void episodeLabels() {
+        QFETCH(int, system);
+        QFETCH(QString, text);
+        QFETCH(QString, label);
+        const QByteArray utf8 = text.toUtf8();
+        Programme::Texts texts;
+        texts.episode = utf8;
+        texts.episodeSystem = EpisodeSystem(system);
+        const Programme programme(QStringLiteral("c"), 0, 1, texts);
+        QCOMPARE(episodeLabel(programme), label);
     }
 
     // Titles nested in titles repeat their text for every level; a guide built that way is

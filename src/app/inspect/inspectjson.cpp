@@ -91,7 +91,7 @@ QByteArray programmesJson(const QList<Programme> &programmes) {
         out += i > 0 ? ",{\"channel\":" : "{\"channel\":";
         appendJsonString(out, p.channel);
         out += ",\"title\":";
-        appendJsonString(out, p.title);
+        appendJsonString(out, p.title());
         out += ",\"start\":" + QByteArray::number(p.start) +
                ",\"stop\":" + QByteArray::number(p.stop) + '}';
     }

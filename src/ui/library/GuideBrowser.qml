@@ -57,6 +57,7 @@ FocusScope {
         focus: true
         Accessible.role: Accessible.Cell
         Accessible.name: grid.focusName
+        Accessible.description: grid.focusDescription
         Accessible.focusable: true
     }
 
@@ -82,8 +83,6 @@ FocusScope {
                 font.pixelSize: 17
                 font.bold: true
                 color: Theme.onSurface
-                wrapMode: Text.Wrap
-                maximumLineCount: 2
                 elide: Text.ElideRight
             }
             Text {
@@ -93,6 +92,29 @@ FocusScope {
                 font.pixelSize: 13
                 color: Theme.muted
                 wrapMode: Text.Wrap
+            }
+            Text {
+                objectName: "guideDetails"
+                width: parent.width
+                text: grid.focusDetails
+                textFormat: Text.PlainText
+                font.pixelSize: 13
+                color: Theme.muted
+                wrapMode: Text.Wrap
+            }
+            // Two lines are kept for the description, so the grid stays put as the focus moves.
+            Text {
+                objectName: "guideDescription"
+                width: parent.width
+                height: descriptionMetrics.lineSpacing * 2
+                text: grid.focusDescription
+                textFormat: Text.PlainText
+                font.pixelSize: 13
+                color: Theme.onSurface
+                wrapMode: Text.Wrap
+                maximumLineCount: 2
+                elide: Text.ElideRight
+                FontMetrics { id: descriptionMetrics; font.pixelSize: 13 }
             }
         }
     }

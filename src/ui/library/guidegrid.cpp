@@ -129,7 +129,7 @@ const Programme *GuideGrid::focused() const {
 }
 
 QString GuideGrid::focusTitle() const {
-    if (const Programme *programme = focused()) return programme->title;
+    if (const Programme *programme = focused()) return programme->title();
     const QList<Programme> *programmes = m_cursor ? programmesOf(m_cursor->row()) : nullptr;
     return programmes && !programmes->isEmpty() ? QString()
                                                 : QStringLiteral("No programme information");
@@ -167,6 +167,23 @@ QString GuideGrid::focusWhen() const {
              duration(programme->stop - programme->start));
 }
 
+QString GuideGrid::focusDetails() const {
+    const Programme *programme = focused();
+    if (!programme) return {};
+    QStringList details;
+    for (const QString &detail :
+         {programme->category(), episodeLabel(*programme), programme->subTitle()}) {
+        const QString shown = detail.simplified();
+        if (!shown.isEmpty() && !details.contains(shown)) details.append(shown);
+    }
+    return details.join(QStringLiteral(" · "));
+}
+
+QString GuideGrid::focusDescription() const {
+    const Programme *programme = focused();
+    return programme ? programme->description().trimmed() : QString();
+}
+
 QString GuideGrid::focusName() const {
     const Programme *programme = focused();
     if (!programme) {
@@ -176,7 +193,7 @@ QString GuideGrid::focusName() const {
     }
     QString name =
         QStringLiteral("%1, %2, %3")
-            .arg(programme->title, times(programme->start, programme->stop), focusChannel());
+            .arg(programme->title(), times(programme->start, programme->stop), focusChannel());
     const qint64 at = now();
     if (programme->start <= at && at < programme->stop)
         name += QStringLiteral(", on now");
@@ -200,7 +217,7 @@ QVariantList GuideGrid::blocks(int row, qreal fromX, qreal toX) const {
             {QStringLiteral("x"), m_timeline.x(block.start)},
             {QStringLiteral("width"), m_timeline.x(block.stop) - m_timeline.x(block.start)},
             {QStringLiteral("start"), block.start},
-            {QStringLiteral("title"), shown    ? shown->title
+            {QStringLiteral("title"), shown    ? shown->title()
                                       : noData ? QStringLiteral("No programme information")
                                                : QString()},
             {QStringLiteral("times"), shown ? times(shown->start, shown->stop) : QString()},

@@ -33,6 +33,8 @@ class GuideGrid : public QObject {
     Q_PROPERTY(QString focusTitle READ focusTitle NOTIFY focusChanged)
     Q_PROPERTY(QString focusChannel READ focusChannel NOTIFY focusChanged)
     Q_PROPERTY(QString focusWhen READ focusWhen NOTIFY focusChanged)
+    Q_PROPERTY(QString focusDetails READ focusDetails NOTIFY focusChanged)
+    Q_PROPERTY(QString focusDescription READ focusDescription NOTIFY focusChanged)
     Q_PROPERTY(QString focusName READ focusName NOTIFY focusChanged)
     Q_PROPERTY(QString dayLabel READ dayLabel NOTIFY focusChanged)
 
@@ -61,6 +63,10 @@ public:
     [[nodiscard]] QString focusChannel() const;
     [[nodiscard]] QString focusWhen() const;
     [[nodiscard]] QString focusName() const;
+    // Its category, episode ("S1 E5") and sub-title, each once ("News · S1 E5 · The final"),
+    // and its description.
+    [[nodiscard]] QString focusDetails() const;
+    [[nodiscard]] QString focusDescription() const;
     // The day of the focused time: "Today", "Tomorrow", "Yesterday", else weekday and date.
     [[nodiscard]] QString dayLabel() const;
 

@@ -164,7 +164,7 @@ QVariantList LiveChannels::describe(const QList<Programme> &programmes, const QD
         QVariantMap entry;
         entry.insert(QStringLiteral("label"),
                      onNow ? QStringLiteral("ON NOW") : QStringLiteral("UP NEXT"));
-        entry.insert(QStringLiteral("title"), programme.title);
+        entry.insert(QStringLiteral("title"), programme.title());
         entry.insert(QStringLiteral("times"),
                      local(programme.start) + QStringLiteral(" – ") + local(programme.stop));
         entry.insert(QStringLiteral("progress"), progress);

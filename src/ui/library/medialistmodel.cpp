@@ -89,7 +89,7 @@ QVariant MediaListModel::data(const QModelIndex &index, int role) const {
     const auto nowPlaying = [&]() -> QString {
         if (!m_app || item.kind() != ContentKind::live) return {};
         const QList<Programme> programmes = m_app->nowNext(item);
-        return programmes.isEmpty() ? QString() : programmes.first().title;
+        return programmes.isEmpty() ? QString() : programmes.first().title();
     };
     switch (role) {
     case Qt::DisplayRole:
