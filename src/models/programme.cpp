@@ -46,7 +46,7 @@ QByteArrayView Programme::utf8(Text field) const {
 }
 
 Programme::Texts Programme::texts() const {
-    return {utf8(Title),   utf8(SubTitle),   utf8(Description), utf8(Category),
+    return {utf8(Title),   utf8(SubTitle),  utf8(Description), utf8(Category),
             utf8(Episode), m_episodeSystem, utf8(CatchupId)};
 }
 
@@ -86,7 +86,8 @@ QString fromXmltvNs(const QString &text) {
 
 QString fromOnscreen(const QString &text) {
     static const QRegularExpression marked(
-        QStringLiteral(R"(^(?:S(?:eason)?\s*(\d{1,5}))?[\s._-]*(?:E(?:p(?:isode)?)?\.?\s*(\d{1,5}))?$)"),
+        QStringLiteral(
+            R"(^(?:S(?:eason)?\s*(\d{1,5}))?[\s._-]*(?:E(?:p(?:isode)?)?\.?\s*(\d{1,5}))?$)"),
         QRegularExpression::CaseInsensitiveOption);
     static const QRegularExpression crossed(QStringLiteral(R"(^(\d{1,5})\s*x\s*(\d{1,5})$)"),
                                             QRegularExpression::CaseInsensitiveOption);

@@ -11,6 +11,7 @@
 #include "ui/root/qmlmodules.h"
 #include "ui/theme/jeltheme.h"
 
+#include <QDateTime>
 #include <QQmlContext>
 #include <QQmlEngine>
 #include <QQuickStyle>
@@ -98,9 +99,31 @@ public:
     [[nodiscard]] QObject *host() { return &m_host; }
 
     // A started state whose active playlist has `channels` live channels in two categories
-    // and `movies` movies in three.
-    Q_INVOKABLE jel::AppState *catalogue(int channels, int movies) {
+    // and `movies` movies in three; with `guide`, "Channel 0" has a programme on now (with
+    // every detail a guide can give) and one after it.
+    Q_INVOKABLE jel::AppState *catalogue(int channels, int movies, bool guide = false) {
         QByteArray body = "#EXTM3U\n";
+        if (guide) {
+            body = "#EXTM3U url-tvg=\"" + m_server.base().toUtf8() + "/guide.xml\"\n";
+            const auto stamp = [](qint64 minutes) {
+                return QDateTime::currentDateTimeUtc()
+                    .addSecs(minutes * 60)
+                    .toString(QStringLiteral("yyyyMMddhhmmss +0000"))
+                    .toUtf8();
+            };
+            jel::test::Response programmes;
+            programmes.body =
+                "<tv><channel id=\"c0\"><display-name>Channel 0</display-name></channel>"
+                "<programme start=\"" +
+                stamp(-20) + "\" stop=\"" + stamp(40) +
+                "\" channel=\"c0\"><title>Evening news</title><sub-title>Late edition"
+                "</sub-title><desc>The day's stories.</desc><category>News</category>"
+                "<episode-num system=\"xmltv_ns\">0.4.</episode-num></programme>"
+                "<programme start=\"" +
+                stamp(40) + "\" stop=\"" + stamp(100) +
+                "\" channel=\"c0\"><title>Weather</title></programme></tv>";
+            m_server.route(QStringLiteral("/guide.xml"), programmes);
+        }
         for (int i = 0; i < channels; ++i)
             body += QStringLiteral("#EXTINF:-1 group-title=\"%1\",Channel %2\n"
                                    "http://127.0.0.1/live/%2.ts\n")

@@ -228,13 +228,15 @@ private Q_SLOTS:
     void textsKept_data() {
         QTest::addColumn<QByteArray>("inner");
         QTest::addColumn<QByteArray>("attributes");
-        QTest::addColumn<QStringList>("expected"); // title|sub-title|desc|category|episode|system|catchup
+        QTest::addColumn<QStringList>(
+            "expected"); // title|sub-title|desc|category|episode|system|catchup
         QTest::newRow("all of them")
             << QByteArray("<title>Match</title><sub-title>Final</sub-title>"
                           "<desc>Live &amp; <![CDATA[<uncut>]]></desc><category>Sport</category>"
                           "<episode-num system=\"xmltv_ns\">0.4.</episode-num>")
             << QByteArray(" catchup-id=\"arc&amp;42\"")
-            << QStringList{"Match", "Final", "Live & <uncut>", "Sport", "0.4.", "xmltv_ns", "arc&42"};
+            << QStringList{"Match", "Final",    "Live & <uncut>", "Sport",
+                           "0.4.",  "xmltv_ns", "arc&42"};
         QTest::newRow("languages: the first of each")
             << QByteArray("<title lang=\"de\">Spiel</title><title lang=\"en\">Game</title>"
                           "<sub-title lang=\"de\">Finale</sub-title><sub-title>Final</sub-title>"
@@ -246,10 +248,11 @@ private Q_SLOTS:
             << QByteArray("<episode-num system=\"dd_progid\">EP0123.0045</episode-num>"
                           "<episode-num>S02E05</episode-num>"
                           "<episode-num system=\"xmltv_ns\">1.4.</episode-num>")
-            << QByteArray() << QStringList{"Untitled programme", "", "", "", "S02E05", "onscreen", ""};
+            << QByteArray()
+            << QStringList{"Untitled programme", "", "", "", "S02E05", "onscreen", ""};
         QTest::newRow("only a numbering that cannot be shown")
-            << QByteArray("<episode-num system=\"dd_progid\">EP0123</episode-num>")
-            << QByteArray() << QStringList{"Untitled programme", "", "", "", "", "", ""};
+            << QByteArray("<episode-num system=\"dd_progid\">EP0123</episode-num>") << QByteArray()
+            << QStringList{"Untitled programme", "", "", "", "", "", ""};
         QTest::newRow("texts must be direct children")
             << QByteArray("<x><desc>Deep</desc></x><credits><category>No</category></credits>")
             << QByteArray() << QStringList{"Untitled programme", "", "", "", "", "", ""};
@@ -262,16 +265,16 @@ private Q_SLOTS:
         QFETCH(QByteArray, inner);
         QFETCH(QByteArray, attributes);
         QFETCH(QStringList, expected);
-        const QList<Programme> programmes = parseXmltv(guide(
-            "<programme start=\"" + t0 + "\" stop=\"" + t1 + "\" channel=\"c\"" + attributes +
-            ">" + inner + "</programme>"));
+        const QList<Programme> programmes =
+            parseXmltv(guide("<programme start=\"" + t0 + "\" stop=\"" + t1 + "\" channel=\"c\"" +
+                             attributes + ">" + inner + "</programme>"));
         QCOMPARE(programmes.size(), 1);
         const Programme &p = programmes[0];
         const QString system = p.episodeSystem() == EpisodeSystem::xmltvNs    ? "xmltv_ns"
                                : p.episodeSystem() == EpisodeSystem::onscreen ? "onscreen"
                                                                               : "";
-        QCOMPARE((QStringList{p.title(), p.subTitle(), p.description(), p.category(), p.episode(), system,
-                              p.catchupId()}),
+        QCOMPARE((QStringList{p.title(), p.subTitle(), p.description(), p.category(), p.episode(),
+                              system, p.catchupId()}),
                  expected);
     }
 
@@ -280,21 +283,36 @@ private Q_SLOTS:
         QTest::addColumn<QString>("text");
         QTest::addColumn<QString>("label");
         const int ns = int(EpisodeSystem::xmltvNs), onscreen = int(EpisodeSystem::onscreen);
-        QTest::newRow("ns season and episode") << ns << "0.4." << "S1 E5";
-        QTest::newRow("ns with totals and part") << ns << " 1/3 . 11/12 . 0/1 " << "S2 E12";
-        QTest::newRow("ns episode alone") << ns << ".4." << "E5";
-        QTest::newRow("ns season alone") << ns << "2.." << "S3";
-        QTest::newRow("ns nothing") << ns << ".." << "";
-        QTest::newRow("ns not numbers") << ns << "a.b." << "";
-        QTest::newRow("ns too few parts") << ns << "0.4" << "";
-        QTest::newRow("ns negative") << ns << "-1.4." << "";
-        QTest::newRow("onscreen compact") << onscreen << "S01E05" << "S1 E5";
-        QTest::newRow("onscreen spaced, lower case") << onscreen << "s1 e5" << "S1 E5";
-        QTest::newRow("onscreen words") << onscreen << "Season 2 Episode 10" << "S2 E10";
-        QTest::newRow("onscreen crossed") << onscreen << "3x07" << "S3 E7";
-        QTest::newRow("onscreen episode alone") << onscreen << "E12" << "E12";
-        QTest::newRow("onscreen text as it stands") << onscreen << " Folge  12 " << "Folge 12";
-        QTest::newRow("no numbering") << int(EpisodeSystem::none) << "S01E05" << "";
+        QTest::newRow("ns season and episode") << ns << "0.4."
+                                               << "S1 E5";
+        QTest::newRow("ns with totals and part") << ns << " 1/3 . 11/12 . 0/1 "
+                                                 << "S2 E12";
+        QTest::newRow("ns episode alone") << ns << ".4."
+                                          << "E5";
+        QTest::newRow("ns season alone") << ns << "2.."
+                                         << "S3";
+        QTest::newRow("ns nothing") << ns << ".."
+                                    << "";
+        QTest::newRow("ns not numbers") << ns << "a.b."
+                                        << "";
+        QTest::newRow("ns too few parts") << ns << "0.4"
+                                          << "";
+        QTest::newRow("ns negative") << ns << "-1.4."
+                                     << "";
+        QTest::newRow("onscreen compact") << onscreen << "S01E05"
+                                          << "S1 E5";
+        QTest::newRow("onscreen spaced, lower case") << onscreen << "s1 e5"
+                                                     << "S1 E5";
+        QTest::newRow("onscreen words") << onscreen << "Season 2 Episode 10"
+                                        << "S2 E10";
+        QTest::newRow("onscreen crossed") << onscreen << "3x07"
+                                          << "S3 E7";
+        QTest::newRow("onscreen episode alone") << onscreen << "E12"
+                                                << "E12";
+        QTest::newRow("onscreen text as it stands") << onscreen << " Folge  12 "
+                                                    << "Folge 12";
+        QTest::newRow("no numbering") << int(EpisodeSystem::none) << "S01E05"
+                                      << "";
     }
 
     void episodeLabels() {

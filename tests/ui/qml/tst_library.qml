@@ -8,7 +8,7 @@ Item {
     width: 1200
     height: 760
 
-    property var catalogue: library.catalogue(400, 3000)
+    property var catalogue: library.catalogue(400, 3000, true)
 
     HomeScreen {
         id: screen
@@ -239,7 +239,26 @@ Item {
             guide.forceActiveFocus()
             const cursor = findChild(guide, "guideCursor")
             verify(cursor.activeFocus)
-            compare(cursor.Accessible.name, "No programme information, Channel 0")
+            // The programme on now, with all the guide tells of it.
+            tryVerify(() => cursor.Accessible.name.startsWith("Evening news, "))
+            verify(cursor.Accessible.name.endsWith(", Channel 0, on now"), cursor.Accessible.name)
+            compare(cursor.Accessible.description, "The day's stories.")
+            compare(findChild(guide, "guideDetails").text, "News · S1 E5 · Late edition")
+            compare(findChild(guide, "guideDescription").text, "The day's stories.")
+            // OK on what comes later only keeps it shown; on what is on now it plays.
+            keyClick(Qt.Key_Right)
+            compare(findChild(guide, "guideTitle").text, "Weather")
+            compare(findChild(guide, "guideDetails").text, "")
+            keyClick(Qt.Key_Return)
+            compare(library.host.played, [])
+            keyClick(Qt.Key_Left)
+            keyClick(Qt.Key_Return)
+            compare(library.host.played, ["Channel 0"])
+            library.host.played = []
+            keyClick(Qt.Key_Down)
+            compare(cursor.Accessible.name, "No programme information, Channel 1")
+            keyClick(Qt.Key_Up)
+            verify(cursor.Accessible.name.startsWith("Evening news, "))
             keyClick(Qt.Key_Down)
             keyClick(Qt.Key_Down)
             compare(cursor.Accessible.name, "No programme information, Channel 2")
