@@ -1,10 +1,18 @@
 #include "mediaitem.h"
 
+#include "text.h"
+
 namespace jel {
 
 const QString &uncategorized() {
     static const QString text = QStringLiteral("Uncategorized");
     return text;
+}
+
+std::optional<int> readChannelNumber(QByteArrayView text) noexcept {
+    const std::optional<qint64> number = readInteger(text);
+    if (number && *number >= 1 && *number <= maxChannelNumber) return int(*number);
+    return std::nullopt;
 }
 
 MediaItem::MediaItem(const Fields &f, TextArena *arena)
@@ -45,6 +53,10 @@ MediaItem::MediaItem(const Fields &f, TextArena *arena)
         m_present |= HasRating;
         m_rating = *f.rating;
     }
+    if (f.number && *f.number >= 1 && *f.number <= maxChannelNumber) {
+        m_present |= HasNumber;
+        m_number = *f.number;
+    }
 }
 
 QByteArrayView MediaItem::utf8(TextField field) const {
@@ -72,6 +84,10 @@ std::optional<double> MediaItem::rating() const {
     return m_present & HasRating ? std::optional(m_rating) : std::nullopt;
 }
 
+std::optional<int> MediaItem::number() const {
+    return m_present & HasNumber ? std::optional(m_number) : std::nullopt;
+}
+
 MediaItem::Fields MediaItem::fields() const {
     Fields f;
     f.id = m_id;
@@ -87,6 +103,7 @@ MediaItem::Fields MediaItem::fields() const {
     f.added = added();
     f.year = year();
     f.rating = rating();
+    f.number = number();
     f.headers = m_headers;
     return f;
 }
@@ -104,7 +121,7 @@ bool operator==(const MediaItem &a, const MediaItem &b) {
                QByteArrayView(b.m_texts.get(), b.m_ends.back()) &&
            a.m_group == b.m_group && a.m_headers == b.m_headers && a.m_kind == b.m_kind &&
            a.added() == b.added() && a.year() == b.year() && a.rating() == b.rating() &&
-           a.m_present == b.m_present;
+           a.number() == b.number() && a.m_present == b.m_present;
 }
 
 } // namespace jel

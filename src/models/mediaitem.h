@@ -20,6 +20,12 @@ using HttpHeaders = QList<std::pair<QString, QString>>;
 // The category of entries whose source names none.
 [[nodiscard]] const QString &uncategorized();
 
+// The highest channel number an entry keeps.
+inline constexpr int maxChannelNumber = 99'999;
+// A channel number as playlists and providers write it: a whole number from 1 to
+// maxChannelNumber, with white space around it allowed; none for anything else.
+[[nodiscard]] std::optional<int> readChannelNumber(QByteArrayView text) noexcept;
+
 // One playable or browsable entry of a catalogue. An immutable value kept compact, because a
 // catalogue holds up to a million of them: its texts are one UTF-8 run (in an arena block when
 // the producer has one), the id is kept as its 32 digest bytes, and the group and headers are
@@ -42,6 +48,8 @@ public:
         std::optional<qint64> added;
         std::optional<int> year;
         std::optional<double> rating; // kept only within 0–10
+        // The channel's number in its source's lineup; kept only within 1–maxChannelNumber.
+        std::optional<int> number;
         HttpHeaders headers;
     };
 
@@ -64,6 +72,7 @@ public:
     [[nodiscard]] std::optional<qint64> added() const;
     [[nodiscard]] std::optional<int> year() const;
     [[nodiscard]] std::optional<double> rating() const;
+    [[nodiscard]] std::optional<int> number() const;
     [[nodiscard]] const HttpHeaders &headers() const { return m_headers; }
 
     [[nodiscard]] QByteArrayView nameUtf8() const { return utf8(Name); }
@@ -83,7 +92,8 @@ private:
         HasStreamId = 2,
         HasAdded = 4,
         HasYear = 8,
-        HasRating = 16
+        HasRating = 16,
+        HasNumber = 32
     };
 
     [[nodiscard]] QByteArrayView utf8(TextField field) const;
@@ -92,6 +102,7 @@ private:
     Digest m_id{};
     std::shared_ptr<const char> m_texts;
     std::array<quint32, TextFieldCount> m_ends{};
+    qint32 m_number = 0; // beside the seven text ends, in what would be padding
     QString m_group;
     HttpHeaders m_headers;
     qint64 m_added = 0;

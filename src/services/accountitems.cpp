@@ -32,8 +32,8 @@ struct TextHash {
 
 // The members of a stream entry that make an item; the last of a repeated key counts.
 struct Entry {
-    JsonValue id, name, categoryId, icon, cover, epgId, added, lastModified, year, rating, rating5,
-        extension;
+    JsonValue id, name, number, categoryId, icon, cover, epgId, added, lastModified, year, rating,
+        rating5, extension;
 
     Entry(const JsonValue &object, std::string_view idKey) {
         for (const auto &[key, value] : object.children()) {
@@ -44,6 +44,8 @@ struct Entry {
     JsonValue *find(std::string_view key, std::string_view idKey) {
         if (key == idKey) return &id;
         switch (key.size()) {
+        case 3:
+            return key == "num" ? &number : nullptr;
         case 4:
             return key == "name" ? &name : key == "year" ? &year : nullptr;
         case 5:
@@ -164,6 +166,9 @@ void AccountItems::add(const JsonValue &object) {
         *year <= std::numeric_limits<int>::max())
         fields.year = int(*year);
     fields.rating = ratingOf(entry, s.scratch[3]);
+    // Lists of movies and series number their entries too, merely in order.
+    if (s.kind.kind == ContentKind::live)
+        fields.number = readChannelNumber(textOf(entry.number, s.scratch[3]));
     m_items.append(MediaItem(fields, &s.arena));
 }
 

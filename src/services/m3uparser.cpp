@@ -60,6 +60,7 @@ std::vector<QByteArrayView> splitAtStreamLines(QByteArrayView text, qsizetype pa
 // What the directives before a stream line said about it.
 struct Pending {
     std::optional<QByteArrayView> tvgName, tvgLogo, tvgId;
+    std::optional<int> number; // tvg-chno
     QByteArrayView group;
     QByteArrayView title;
     std::optional<QByteArrayView> userAgent, referer;
@@ -203,6 +204,8 @@ private:
                 m_pending.tvgLogo = value;
             else if (equalsIgnoringAsciiCase(key, "tvg-id"))
                 m_pending.tvgId = value;
+            else if (equalsIgnoringAsciiCase(key, "tvg-chno"))
+                m_pending.number = readChannelNumber(value);
             else if (equalsIgnoringAsciiCase(key, "group-title"))
                 groupTitle = value;
         });
@@ -253,6 +256,7 @@ private:
         fields.logo = pending.tvgLogo.value_or(QByteArrayView());
         fields.epgId = pending.tvgId.value_or(QByteArrayView());
         fields.guideName = pending.tvgName.value_or(QByteArrayView());
+        fields.number = pending.number;
         if (pending.userAgent || pending.referer) fields.headers = sharedHeaders(pending);
         m_items.emplaceBack(fields, &m_arena);
         if (m_items.size() > m_count.limit()) throw tooManyPlaylistEntries(m_count.limit());

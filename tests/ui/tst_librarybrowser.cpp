@@ -79,7 +79,7 @@ struct Library {
         test::Response one;
         one.body = "#EXTM3U url-tvg=\"" + (server.base() + "/guide.xml").toUtf8() +
                    "\"\n"
-                   "#EXTINF:-1 tvg-id=\"news\" group-title=\"News\",BBC News\n"
+                   "#EXTINF:-1 tvg-id=\"news\" tvg-chno=\"101\" group-title=\"News\",BBC News\n"
                    "http://127.0.0.1/live/1.ts\n"
                    "#EXTINF:-1 tvg-id=\"kids\" group-title=\"Kids\",Cartoons\n"
                    "http://127.0.0.1/live/2.ts\n"
@@ -415,6 +415,9 @@ private Q_SLOTS:
                  QStringLiteral("News"));
         QVERIFY(value("World News", MediaListModel::SubtitleRole).isNull());
         QCOMPARE(value("BBC News", MediaListModel::KindRole).toString(), QStringLiteral("live"));
+        QCOMPARE(value("BBC News", MediaListModel::NumberRole).toInt(), 101);
+        QCOMPARE(value("World News", MediaListModel::NumberRole).toInt(), 0);
+        QCOMPARE(items.roleNames().value(MediaListModel::NumberRole), QByteArray("number"));
 
         l.shell.navigate(2);
         QVERIFY(value("The Matrix", MediaListModel::ProgressRole).isNull());

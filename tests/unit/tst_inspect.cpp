@@ -62,19 +62,20 @@ class TestInspect : public QObject {
 
 private Q_SLOTS:
     void playlistAsJson() {
-        const Run run = inspect(
-            {"m3u", "--json"},
-            "\xEF\xBB\xBF#EXTM3U x-tvg-url=\"http://g/e.xml\"\n"
-            "#EXTINF:-1 tvg-id=\"c1\" tvg-logo=\"http://l/1.png\" group-title=\"Films\",Caf\xE9\n"
-            "#EXTVLCOPT:http-referrer=http://r/\n#EXTVLCOPT:http-user-agent=UA\n"
-            "http://a/1.mkv\n");
+        const Run run =
+            inspect({"m3u", "--json"},
+                    "\xEF\xBB\xBF#EXTM3U x-tvg-url=\"http://g/e.xml\"\n"
+                    "#EXTINF:-1 tvg-id=\"c1\" tvg-chno=\" 5\" tvg-logo=\"http://l/1.png\" "
+                    "group-title=\"Films\",Caf\xE9\n"
+                    "#EXTVLCOPT:http-referrer=http://r/\n#EXTVLCOPT:http-user-agent=UA\n"
+                    "http://a/1.mkv\n");
         QCOMPARE(run.exitCode, 0);
         const QJsonObject root = json(run.out);
         QCOMPARE(root.value("guideUrl").toString(), QStringLiteral("http://g/e.xml"));
         const QJsonArray items = root.value("items").toArray();
         QCOMPARE(items.size(), 1);
         const QJsonObject item = items[0].toObject();
-        QCOMPARE(item.keys().size(), 13);
+        QCOMPARE(item.keys().size(), 14);
         for (const char *absent : {"seriesId", "streamId", "added", "year", "rating"})
             QVERIFY(item.value(absent).isNull());
         QCOMPARE(item.value("id").toString().size(), 64);
@@ -85,6 +86,7 @@ private Q_SLOTS:
         QCOMPARE(item.value("group").toString(), QStringLiteral("Films"));
         QCOMPARE(item.value("logo").toString(), QStringLiteral("http://l/1.png"));
         QCOMPARE(item.value("epgId").toString(), QStringLiteral("c1"));
+        QCOMPARE(item.value("number").toInteger(), 5);
         QCOMPARE(item.value("headers").toObject().value("Referer").toString(),
                  QStringLiteral("http://r/"));
         // Headers keep their insertion order in the text.
@@ -236,6 +238,7 @@ private Q_SLOTS:
         const QJsonObject heat = items[0].toObject();
         QCOMPARE(heat.value("streamId").toString(), QStringLiteral("42"));
         QVERIFY(heat.value("seriesId").isNull());
+        QVERIFY(heat.value("number").isNull());
         QCOMPARE(heat.value("rating").toDouble(), 7.5);
         QCOMPARE(heat.value("year").toInteger(), 1995);
         QCOMPARE(heat.value("added").toInteger(), 17);

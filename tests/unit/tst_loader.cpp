@@ -44,17 +44,23 @@ FakeAccount accountWith(const QHash<QString, QByteArray> &answers) {
     return fake;
 }
 
-// The one item a movie entry gives, or none.
-std::optional<MediaItem> loadedMovie(const QByteArray &entry) {
+// The first item of `kind` an account with these answers gives, or none.
+std::optional<MediaItem> loadedItem(const QHash<QString, QByteArray> &answers, ContentKind kind) {
     FakeProvider provider;
-    provider.serveAccount(accountWith(
-        {{"get_vod_streams", "[" + entry + "]"}, {"get_live_streams", "[{\"stream_id\":1}]"}}));
+    provider.serveAccount(accountWith(answers));
     const auto outcome = load(account(provider));
     if (!outcome.error.isEmpty()) qWarning() << outcome.error;
     for (const MediaItem &item : *outcome.value.items) {
-        if (item.kind() == ContentKind::movie) return item;
+        if (item.kind() == kind) return item;
     }
     return std::nullopt;
+}
+
+// The one item a movie entry gives, or none.
+std::optional<MediaItem> loadedMovie(const QByteArray &entry) {
+    return loadedItem(
+        {{"get_vod_streams", "[" + entry + "]"}, {"get_live_streams", "[{\"stream_id\":1}]"}},
+        ContentKind::movie);
 }
 
 } // namespace
@@ -112,14 +118,15 @@ private Q_SLOTS:
                                        {"category_id":"3"}, "stray"])"},
             {"get_live_streams",
              R"([{"stream_id":1234,"name":"BBC One","category_id":"1","stream_icon":"http:\/\/i\/1.png",
-                  "epg_channel_id":"bbc1.uk","added":"1600000000","container_extension":"m.kv"},
+                  "epg_channel_id":"bbc1.uk","added":"1600000000","container_extension":"m.kv",
+                  "num":1},
                  {"stream_id":"7","category_id":2,"cover":"c.png","last_modified":17},
                  {"stream_id":"8","name":null,"category_id":"3","stream_icon":null,"epg_channel_id":null},
                  {"stream_id":"9","category_id":"404"}, 42, null])"},
             {"get_vod_categories", R"([{"category_id":"5","category_name":"Drama"}])"},
             {"get_vod_streams",
              R"([{"stream_id":"99","name":"Heat","category_id":"5","container_extension":"mkv",
-                  "year":"1995","rating":"7.5","added":"x","last_modified":"5"},
+                  "year":"1995","rating":"7.5","added":"x","last_modified":"5","num":4},
                  {"stream_id":100,"name":{"en":"Odd"},"category_id":"5"}])"},
             {"get_series_categories", R"([{"category_id":"9","category_name":"Crime"}])"},
             {"get_series",
@@ -144,6 +151,7 @@ private Q_SLOTS:
         QCOMPARE(bbc.seriesId(), std::nullopt);
         QCOMPARE(bbc.added(), 1600000000);
         QCOMPARE(bbc.year(), std::nullopt);
+        QCOMPARE(bbc.number(), 1);
         QVERIFY(bbc.headers().isEmpty());
 
         // A later category with the same id text wins; the cover stands in for the icon.
@@ -163,7 +171,8 @@ private Q_SLOTS:
         QCOMPARE(heat.group(), QStringLiteral("Drama"));
         QCOMPARE(heat.year(), 1995);
         QCOMPARE(heat.rating(), 7.5);
-        QCOMPARE(heat.added(), std::nullopt); // "added" is given, and not a number
+        QCOMPARE(heat.added(), std::nullopt);  // "added" is given, and not a number
+        QCOMPARE(heat.number(), std::nullopt); // only a channel's "num" is its number
         QCOMPARE(items[5].url(), base + QStringLiteral("/movie/user/pass/100.mp4"));
         QCOMPARE(items[5].name(), QStringLiteral("{\"en\":\"Odd\"}"));
 
@@ -239,6 +248,35 @@ private Q_SLOTS:
             loadedMovie("{\"stream_id\":1" + (members.isEmpty() ? "" : "," + members) + "}");
         QVERIFY(movie);
         QCOMPARE(movie->rating(), rating);
+    }
+
+    void channelNumbers_data() {
+        QTest::addColumn<QByteArray>("members");
+        QTest::addColumn<std::optional<int>>("number");
+        QTest::newRow("number") << QByteArray(R"("num":7)") << std::optional(7);
+        QTest::newRow("text") << QByteArray(R"("num":" 12 ")") << std::optional(12);
+        QTest::newRow("highest") << QByteArray(R"("num":99999)") << std::optional(99999);
+        QTest::newRow("none") << QByteArray() << std::optional<int>();
+        QTest::newRow("null") << QByteArray(R"("num":null)") << std::optional<int>();
+        QTest::newRow("zero") << QByteArray(R"("num":0)") << std::optional<int>();
+        QTest::newRow("negative") << QByteArray(R"("num":"-3")") << std::optional<int>();
+        QTest::newRow("fraction") << QByteArray(R"("num":1.5)") << std::optional<int>();
+        QTest::newRow("past the highest") << QByteArray(R"("num":100000)") << std::optional<int>();
+        QTest::newRow("empty text") << QByteArray(R"("num":"")") << std::optional<int>();
+        QTest::newRow("not a number") << QByteArray(R"("num":"12a")") << std::optional<int>();
+        QTest::newRow("true") << QByteArray(R"("num":true)") << std::optional<int>();
+        QTest::newRow("array") << QByteArray(R"("num":[7])") << std::optional<int>();
+    }
+
+    void channelNumbers() {
+        QFETCH(QByteArray, members);
+        QFETCH(std::optional<int>, number);
+        const auto channel =
+            loadedItem({{"get_live_streams",
+                         "[{\"stream_id\":1" + (members.isEmpty() ? "" : "," + members) + "}]"}},
+                       ContentKind::live);
+        QVERIFY(channel);
+        QCOMPARE(channel->number(), number);
     }
 
     void playbackAddresses_data() {

@@ -160,6 +160,46 @@ private Q_SLOTS:
         QCOMPARE(describe(parseM3u(text)), items);
     }
 
+    void channelNumbers_data() {
+        QTest::addColumn<QByteArray>("attribute");
+        QTest::addColumn<std::optional<int>>("number");
+        QTest::newRow("one") << QByteArray("tvg-chno=\"1\"") << std::optional(1);
+        QTest::newRow("blanks around") << QByteArray("tvg-chno=\"  7 \"") << std::optional(7);
+        QTest::newRow("unquoted, any case") << QByteArray("TVG-ChNo=12") << std::optional(12);
+        QTest::newRow("highest") << QByteArray("tvg-chno='99999'") << std::optional(99999);
+        QTest::newRow("none") << QByteArray() << std::optional<int>();
+        QTest::newRow("empty") << QByteArray("tvg-chno=\"\"") << std::optional<int>();
+        QTest::newRow("letters") << QByteArray("tvg-chno=\"abc\"") << std::optional<int>();
+        QTest::newRow("zero") << QByteArray("tvg-chno=\"0\"") << std::optional<int>();
+        QTest::newRow("negative") << QByteArray("tvg-chno=\"-3\"") << std::optional<int>();
+        QTest::newRow("fraction") << QByteArray("tvg-chno=\"1.5\"") << std::optional<int>();
+        QTest::newRow("trailing letter") << QByteArray("tvg-chno=\"12a\"") << std::optional<int>();
+        QTest::newRow("two numbers") << QByteArray("tvg-chno=\"1 2\"") << std::optional<int>();
+        QTest::newRow("past the highest")
+            << QByteArray("tvg-chno=\"100000\"") << std::optional<int>();
+        QTest::newRow("past any integer")
+            << QByteArray("tvg-chno=\"99999999999999999999\"") << std::optional<int>();
+    }
+
+    // The number belongs to its own entry. The entry between two others is untitled, and the
+    // first one's long title puts it in a later piece, whose entries named by number the merge
+    // names anew.
+    void channelNumbers() {
+        QFETCH(QByteArray, attribute);
+        QFETCH(std::optional<int>, number);
+        const QByteArray text = "#EXTINF:-1," + QByteArray(100, 'B') + "\nhttp://a/1\n#EXTINF:-1 " +
+                                attribute + "\nhttp://a/2\n#EXTINF:-1,After\nhttp://a/3\n";
+        for (qsizetype parts = 1; parts <= 3; ++parts) {
+            const Catalogue catalogue = parseM3uInParts(text, parts);
+            const QList<MediaItem> &items = *catalogue.items;
+            QCOMPARE(items.size(), 3);
+            QCOMPARE(items[0].number(), std::nullopt);
+            QCOMPARE(items[1].name(), QStringLiteral("Channel 2"));
+            QCOMPARE(items[1].number(), number);
+            QCOMPARE(items[2].number(), std::nullopt);
+        }
+    }
+
     void piecesAgreeWithTheWhole() {
         // Duplicates across pieces, numbered names after them, guide headers in later pieces.
         QByteArray text = "#EXTM3U url-tvg=\"first\"\n";

@@ -339,19 +339,28 @@ private Q_SLOTS:
         f.seriesId = "";
         f.rating = 10.5;
         f.year = 2001;
+        f.number = 7;
         const MediaItem i(f);
         QCOMPARE(i.group(), QStringLiteral("Uncategorized"));
         QCOMPARE(i.seriesId(), std::optional<QString>(QString()));
         QCOMPARE(i.streamId(), std::nullopt);
         QCOMPARE(i.rating(), std::nullopt); // outside 0–10: never stored
         QCOMPARE(i.year(), std::optional<int>(2001));
+        QCOMPARE(i.number(), std::optional<int>(7));
         const MediaItem copy = i.withLogo(QStringLiteral("file:///art.png"));
         QCOMPARE(copy.logo(), QStringLiteral("file:///art.png"));
         QCOMPARE(copy.name(), i.name());
         QCOMPARE(copy.url(), i.url());
         QCOMPARE(copy.year(), i.year());
+        QCOMPARE(copy.number(), i.number());
         QVERIFY(!(copy == i));
         QVERIFY(copy.withLogo(i.logo()) == i);
+        f.number = 8;
+        QVERIFY(!(MediaItem(f) == i));
+        for (const int outside : {0, -1, maxChannelNumber + 1}) {
+            f.number = outside;
+            QCOMPARE(MediaItem(f).number(), std::nullopt); // never stored
+        }
     }
 
     void playlistSourceStoredForm() {

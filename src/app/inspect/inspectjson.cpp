@@ -57,6 +57,8 @@ void appendItem(QByteArray &out, const MediaItem &item, const QString &password)
     out += item.year() ? QByteArray::number(*item.year()) : "null";
     member(",\"rating\"");
     appendNumber(out, item.rating());
+    member(",\"number\"");
+    out += item.number() ? QByteArray::number(*item.number()) : "null";
     member(",\"headers\"");
     out += '{';
     for (qsizetype i = 0; i < item.headers().size(); ++i) {
@@ -210,6 +212,8 @@ MediaItem itemFromJson(const QByteArray &json, const QString &password) {
         fields.year = year.toInt();
     if (const QJsonValue rating = object.value(QLatin1String("rating")); rating.isDouble())
         fields.rating = rating.toDouble();
+    if (const QJsonValue number = object.value(QLatin1String("number")); number.isDouble())
+        fields.number = number.toInt();
     const QJsonObject headers = object.value(QLatin1String("headers")).toObject();
     for (auto it = headers.begin(); it != headers.end(); ++it)
         fields.headers.append({it.key(), it.value().toString()});

@@ -123,6 +123,8 @@ QVariant MediaListModel::data(const QModelIndex &index, int role) const {
     }
     case IdRole:
         return item.id();
+    case NumberRole:
+        return item.number().value_or(0);
     default:
         return {};
     }
@@ -132,7 +134,7 @@ QHash<int, QByteArray> MediaListModel::roleNames() const {
     return {{NameRole, "name"},         {GroupRole, "group"},           {KindRole, "kind"},
             {LogoRole, "logo"},         {RatingRole, "rating"},         {FavoriteRole, "favorite"},
             {SubtitleRole, "subtitle"}, {NowPlayingRole, "nowPlaying"}, {ProgressRole, "progress"},
-            {IdRole, "itemId"}};
+            {IdRole, "itemId"},         {NumberRole, "number"}};
 }
 
 } // namespace jel

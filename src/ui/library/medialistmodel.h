@@ -35,6 +35,8 @@ public:
         NowPlayingRole,
         ProgressRole,
         IdRole,
+        // The channel's number in its lineup, 0 when it has none.
+        NumberRole,
     };
 
     explicit MediaListModel(QObject *parent = nullptr);
