@@ -5,6 +5,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QProcess>
+#include <algorithm>
 #include <cstdio>
 #include <ctime>
 
@@ -140,6 +141,54 @@ QByteArray generateGuide(qsizetype bytes) {
     }
     out += "</tv>\n";
     return out;
+}
+
+QByteArray generateGuideDays(const QList<QByteArray> &ids, qint64 from, int days) {
+    Random random{quint64(from)};
+    static constexpr int lengths[] = {30, 45, 60, 60, 60, 90}; // minutes
+    const auto stamp = [](qint64 time) {
+        char text[32];
+        const time_t t = time_t(time);
+        tm utc{};
+        gmtime_r(&t, &utc);
+        std::strftime(text, sizeof text, "%Y%m%d%H%M%S +0000", &utc);
+        return QByteArray(text);
+    };
+    QByteArray out = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<tv>\n";
+    for (const QByteArray &id : ids)
+        out += "<channel id=\"" + id + "\"><display-name>" + id + "</display-name></channel>\n";
+    for (const QByteArray &id : ids) {
+        const qint64 end = from + days * 86400LL;
+        for (qint64 start = from; start < end;) {
+            const qint64 stop = std::min(start + lengths[random.below(6)] * 60, end);
+            out += "<programme start=\"" + stamp(start) + "\" stop=\"" + stamp(stop) +
+                   "\" channel=\"" + id + "\"><title>" + words[random.below(14)] + ' ' +
+                   words[random.below(14)] + "</title>";
+            if (random.percent(30))
+                out += QByteArray("<desc>The ") + words[random.below(14)] +
+                       " team looks at the day's stories.</desc>";
+            out += QByteArray("<category>") + genres[random.below(6)] + "</category>";
+            if (random.percent(20))
+                out += "<episode-num system=\"xmltv_ns\">" + QByteArray::number(random.below(9)) +
+                       '.' + QByteArray::number(random.below(20)) + ".</episode-num>";
+            out += "</programme>\n";
+            start = stop;
+        }
+    }
+    return out + "</tv>\n";
+}
+
+QList<QByteArray> liveGuideIds(const QByteArray &playlist, int count) {
+    QList<QByteArray> ids;
+    for (qsizetype at = playlist.indexOf("#EXTINF"); at >= 0 && ids.size() < count;
+         at = playlist.indexOf("#EXTINF", at + 1)) {
+        const QByteArray line = playlist.mid(at, playlist.indexOf('\n', at) - at);
+        if (!line.contains("/live/")) continue;
+        const qsizetype from = line.indexOf("tvg-id=") + 8;
+        const char quote = line[from - 1];
+        ids.append(line.mid(from, line.indexOf(quote, from) - from));
+    }
+    return ids;
 }
 
 namespace {

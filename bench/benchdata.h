@@ -21,6 +21,14 @@ namespace jel::bench {
 // entities, CDATA descriptions and titles in two languages.
 [[nodiscard]] QByteArray generateGuide(qsizetype bytes);
 
+// `days` days from `from` (UTC seconds) of a deterministic XMLTV guide for the channels `ids`:
+// programmes of 30 to 90 minutes back to back, about 25 a day, with titles, some descriptions,
+// categories and episode numbers.
+[[nodiscard]] QByteArray generateGuideDays(const QList<QByteArray> &ids, qint64 from, int days);
+
+// The guide ids (tvg-id) of the first `count` live channels of a playlist of generatePlaylist.
+[[nodiscard]] QList<QByteArray> liveGuideIds(const QByteArray &playlist, int count);
+
 // A memory figure of this process from /proc/self/status, in KiB: "VmRSS" (resident now) or
 // "VmHWM" (the peak). 0 when it cannot be read.
 [[nodiscard]] long processMemoryKb(const char *field);

@@ -25,6 +25,14 @@ void GuideMerge::add(const XmltvGuide &guide, qsizetype index) {
         std::stable_sort(list.begin(), list.end(),
                          [](const Programme &a, const Programme &b) { return a.start < b.start; });
     }
+    // A channel a later guide gave up may have held the ends: measure them again.
+    m_firstStart = m_lastStop = 0;
+    for (const QList<Programme> &list : std::as_const(m_guide)) {
+        if (list.isEmpty()) continue;
+        m_firstStart =
+            m_firstStart ? std::min(m_firstStart, list.front().start) : list.front().start;
+        m_lastStop = std::max(m_lastStop, list.back().stop);
+    }
     for (const XmltvChannelName &name : guide.names) {
         const QString key = name.name.trimmed().toCaseFolded();
         if (key.isEmpty()) continue;
@@ -40,6 +48,7 @@ void GuideMerge::clear() {
     m_sources.clear();
     m_names.clear();
     m_count = 0;
+    m_firstStart = m_lastStop = 0;
 }
 
 QString GuideMerge::channelNamed(const QString &name) const {

@@ -31,6 +31,10 @@ public:
     // The guide channel that alone has `name` (without case and surrounding blanks), or "".
     [[nodiscard]] QString channelNamed(const QString &name) const;
     [[nodiscard]] qsizetype programmeCount() const { return m_count; }
+    // When the earliest programme starts and the last one ends (UTC seconds); 0 and 0 when
+    // there are none.
+    [[nodiscard]] qint64 firstStart() const { return m_firstStart; }
+    [[nodiscard]] qint64 lastStop() const { return m_lastStop; }
 
     // The programmes of the item's guide channel, or nullptr when the guide has none. A channel
     // whose guide id finds no programmes is found by the guide's display names: its guide name
@@ -52,6 +56,8 @@ private:
     // The channel each display name names, by the name without case; "" when several share it.
     QHash<QString, QString> m_names;
     qsizetype m_count = 0;
+    qint64 m_firstStart = 0;
+    qint64 m_lastStop = 0;
     qsizetype m_limit;
 };
 

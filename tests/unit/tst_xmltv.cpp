@@ -1,4 +1,5 @@
 #include "models/errors.h"
+#include "services/guidemerge.h"
 #include "services/xmltvparser.h"
 
 #include <QDateTime>
@@ -325,6 +326,23 @@ private Q_SLOTS:
         texts.episodeSystem = EpisodeSystem(system);
         const Programme programme(QStringLiteral("c"), 0, 1, texts);
         QCOMPARE(episodeLabel(programme), label);
+    }
+
+    // The merged guide knows when its programmes begin and end, also after an earlier guide
+    // takes a channel over from a later one.
+    void mergedGuideSpan() {
+        const auto guide = [](std::initializer_list<Programme> programmes) {
+            XmltvGuide g;
+            g.programmes = programmes;
+            return g;
+        };
+        GuideMerge merge;
+        merge.add(guide({Programme("y", "early", 50, 80), Programme("x", "x", 100, 200)}), 1);
+        QCOMPARE((std::pair{merge.firstStart(), merge.lastStop()}), (std::pair{50LL, 200LL}));
+        merge.add(guide({Programme("y", "late", 300, 400)}), 0);
+        QCOMPARE((std::pair{merge.firstStart(), merge.lastStop()}), (std::pair{100LL, 400LL}));
+        merge.clear();
+        QCOMPARE((std::pair{merge.firstStart(), merge.lastStop()}), (std::pair{0LL, 0LL}));
     }
 
     // Titles nested in titles repeat their text for every level; a guide built that way is

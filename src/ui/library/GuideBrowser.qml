@@ -18,6 +18,19 @@ FocusScope {
     readonly property int rowHeight: 64
     // How far time has scrolled, in pixels of the timeline.
     property real scrollX: 0
+    // Rows ask for the blocks of a span a quarter of a lane wider than the view on each side,
+    // and again only when the view leaves it, so scrolling a little makes no new blocks.
+    property real spanStart: 0
+    readonly property real spanEnd: spanStart + 1.5 * laneWidth
+    onScrollXChanged: keepSpan()
+    onLaneWidthChanged: keepSpan()
+    function keepSpan() {
+        if (scrollX < spanStart || scrollX + laneWidth > spanEnd)
+            spanStart = Math.max(0, scrollX - laneWidth / 4)
+    }
+    // What a block of a row's pool shows while the row has fewer blocks.
+    readonly property var noBlock: ({ x: 0, width: 0, title: "", times: "", programme: false,
+                                      past: false, now: false, progress: -1 })
 
     objectName: "guideBrowser"
     Accessible.role: Accessible.Table
@@ -33,6 +46,7 @@ FocusScope {
     Component.onCompleted: {
         scrollX = Math.max(0, grid.nowX - 120)
         reveal()
+        keepSpan()
     }
 
     // Brings the focused block into view, its start first when it is wider than the view.
@@ -203,6 +217,9 @@ FocusScope {
         anchors { left: parent.left; right: parent.right; top: ruler.bottom; bottom: parent.bottom }
         clip: true
         model: guide.browser.items
+        reuseItems: true
+        // Rows off screen are not kept up to date: a new day changes only what is seen.
+        cacheBuffer: 0
         interactive: false
         boundsBehavior: Flickable.StopAtBounds
         ScrollBar.vertical: ScrollBar {}
@@ -228,6 +245,12 @@ FocusScope {
             required property string logo
             width: ListView.view.width
             height: guide.rowHeight
+            // The blocks in the span. Their items are a pool that only grows: a new day or page
+            // rebinds the items instead of making them again.
+            readonly property var blocks: (grid.revision, grid.blocks(index, guide.spanStart, guide.spanEnd))
+            property int pool: 0
+            onBlocksChanged: pool = Math.max(pool, blocks.length)
+            Component.onCompleted: pool = blocks.length
 
             Rectangle {
                 width: guide.channelWidth - 8
@@ -268,10 +291,13 @@ FocusScope {
                 clip: true
 
                 Repeater {
-                    model: (grid.revision, grid.blocks(row.index, guide.scrollX, guide.scrollX + lane.width))
+                    model: row.pool
                     Rectangle {
                         id: block
-                        required property var modelData
+                        required property int index
+                        readonly property var modelData: index < row.blocks.length ? row.blocks[index]
+                                                                                   : guide.noBlock
+                        visible: index < row.blocks.length
                         readonly property bool focused: grid.focusRow === row.index
                                                         && Math.abs(modelData.x - grid.focusX) < 0.5
                         x: modelData.x - guide.scrollX
@@ -284,53 +310,57 @@ FocusScope {
                         border.width: focused && guide.activeFocus ? 3 : 1
                         border.color: focused && guide.activeFocus ? Theme.accent : Theme.outlineVariant
 
-                        // A programme that began before the view keeps its title in view.
-                        Column {
-                            anchors {
-                                left: parent.left; right: parent.right; verticalCenter: parent.verticalCenter
-                                margins: 10
-                                leftMargin: 10 + Math.max(0, Math.min(guide.scrollX - block.modelData.x,
-                                                                      block.width - 120))
-                            }
-                            spacing: 2
-                            Text {
-                                width: parent.width
-                                text: block.modelData.title
-                                textFormat: Text.PlainText
-                                font.pixelSize: 13
-                                font.bold: true
-                                color: Theme.onSurface
-                                elide: Text.ElideRight
-                                maximumLineCount: 1
-                            }
-                            Text {
-                                width: parent.width
-                                visible: text !== ""
-                                text: block.modelData.times
-                                textFormat: Text.PlainText
-                                font.pixelSize: 11
-                                color: Theme.muted
-                                elide: Text.ElideRight
-                                maximumLineCount: 1
-                            }
+                        // A programme that began before the view keeps its title in view. A week
+                        // of rows makes many blocks: each is kept to a few items.
+                        readonly property real textLeft: 10 + Math.max(0, Math.min(guide.scrollX - modelData.x,
+                                                                                   width - 120))
+                        Text {
+                            id: title
+                            x: block.textLeft
+                            y: times.visible ? (block.height - height - times.height - 2) / 2
+                                             : (block.height - height) / 2
+                            width: block.width - block.textLeft - 10
+                            text: block.modelData.title
+                            textFormat: Text.PlainText
+                            font.pixelSize: 13
+                            font.bold: true
+                            color: Theme.onSurface
+                            elide: Text.ElideRight
+                            maximumLineCount: 1
+                        }
+                        Text {
+                            id: times
+                            x: block.textLeft
+                            y: title.y + title.height + 2
+                            width: title.width
+                            visible: text !== ""
+                            text: block.modelData.times
+                            textFormat: Text.PlainText
+                            font.pixelSize: 11
+                            color: Theme.muted
+                            elide: Text.ElideRight
+                            maximumLineCount: 1
                         }
                         Rectangle {
                             visible: block.modelData.progress >= 0
-                            anchors { left: parent.left; bottom: parent.bottom; margins: 4 }
-                            width: (parent.width - 8) * Math.max(0, block.modelData.progress)
+                            x: 4
+                            y: block.height - 7
+                            width: (block.width - 8) * Math.max(0, block.modelData.progress)
                             height: 3
                             radius: 1.5
                             color: Theme.accent
                         }
-                        MouseArea {
-                            anchors.fill: parent
-                            onClicked: {
-                                grid.focusAt(row.index, block.modelData.x + 1)
-                                cursor.forceActiveFocus()
-                            }
-                            onDoubleClicked: grid.activate()
-                        }
                     }
+                }
+
+                // A click focuses the block under it; a double click acts as OK.
+                MouseArea {
+                    anchors.fill: parent
+                    onClicked: mouse => {
+                        grid.focusAt(row.index, mouse.x + guide.scrollX)
+                        cursor.forceActiveFocus()
+                    }
+                    onDoubleClicked: grid.activate()
                 }
             }
         }

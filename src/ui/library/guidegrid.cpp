@@ -86,15 +86,9 @@ void GuideGrid::rebuild() {
     }
     m_guide = app ? app->guideMerge() : nullptr;
     const int rows = m_browser ? m_browser->items()->count() : 0;
-    qint64 first = 0;
-    qint64 last = 0;
-    for (int row = 0; row < rows; ++row) {
-        const QList<Programme> *programmes = programmesOf(row);
-        if (!programmes || programmes->isEmpty()) continue;
-        first = first == 0 ? programmes->front().start : std::min(first, programmes->front().start);
-        last = std::max(last, programmes->back().stop);
-    }
-    m_timeline = GuideTimeline::around(now(), first, last);
+    // The same days under every category: the whole guide's.
+    m_timeline = GuideTimeline::around(now(), m_guide ? m_guide->firstStart() : 0,
+                                       m_guide ? m_guide->lastStop() : 0);
     m_cursor.emplace(m_timeline, rows, [this](int row) { return programmesOf(row); });
     int row = 0;
     if (channel)

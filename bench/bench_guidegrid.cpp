@@ -1,0 +1,187 @@
+// The TV guide grid over a week of 10 000 channels (about 1.7 million programmes, in seven
+// guides of a share of the channels each) and a 250 000-entry catalogue, drawn offscreen at 1280 ×
+// 800 with the software renderer: the first frame of the grid after the section is chosen, each
+// kind of key step to its frame (min/median/max), and the memory the grid adds to the guide's: the
+// heap in use and the resident size, with Live TV shown and after the grid's steps.
+//   QT_QPA_PLATFORM=offscreen QT_QUICK_BACKEND=software ./build/bench/bench_guidegrid
+
+#include "benchdata.h"
+#include "benchscreen.h"
+#include "finish.h"
+#include "homeshell.h"
+#include "services/guidemerge.h"
+#include "state/appstate.h"
+#include "ui/root/jelroot.h"
+#include "ui/root/qmlmodules.h"
+
+#include <QDateTime>
+#include <QElapsedTimer>
+#include <QEventLoop>
+#include <QGuiApplication>
+#include <QQmlComponent>
+#include <QQmlEngine>
+#include <QQuickItem>
+#include <QQuickWindow>
+#include <QSignalSpy>
+#include <QTest>
+#include <QTimer>
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <functional>
+#include <malloc.h>
+
+namespace {
+
+constexpr int channels = 10'000;
+constexpr int days = 7;
+
+// Runs the event loop until `done` holds, giving up (and saying on what) after `seconds`.
+void waitFor(const std::function<bool()> &done, const char *what, int seconds = 5) {
+    if (done()) return;
+    QEventLoop loop;
+    QTimer poll;
+    poll.setInterval(1);
+    QObject::connect(&poll, &QTimer::timeout, &loop, [&] {
+        if (done()) loop.quit();
+    });
+    QTimer limit;
+    limit.setSingleShot(true);
+    QObject::connect(&limit, &QTimer::timeout, &loop, [what, seconds] {
+        std::fprintf(stderr, "Gave up after %d s waiting for %s.\n", seconds, what);
+        std::exit(1);
+    });
+    poll.start();
+    limit.start(seconds * 1000);
+    loop.exec();
+}
+
+// The time from `change` to the next frame drawn after it, in ms.
+double toFrame(
+    QQuickWindow &window, const std::function<void()> &change,
+    const std::function<bool()> &ready = [] { return true; }) {
+    int frames = -1;
+    const QMetaObject::Connection counting =
+        QObject::connect(&window, &QQuickWindow::frameSwapped, [&frames] {
+            if (frames >= 0) ++frames;
+        });
+    QElapsedTimer clock;
+    clock.start();
+    change();
+    waitFor(ready, "the grid");
+    frames = 0;
+    window.update();
+    waitFor([&] { return frames > 0; }, "a frame");
+    QObject::disconnect(counting);
+    return double(clock.nsecsElapsed()) / 1e6;
+}
+
+struct Figures {
+    double min, median, max;
+};
+
+Figures figures(std::vector<double> times) {
+    std::sort(times.begin(), times.end());
+    return {times.front(), times[times.size() / 2], times.back()};
+}
+
+// What the process holds: resident, and allocated on the heap (steadier, as freed memory
+// that stays resident does not count).
+std::pair<double, double> memoryMib() {
+    malloc_trim(0);
+    return {double(jel::bench::processMemoryKb("VmRSS")) / 1024,
+            double(mallinfo2().uordblks) / (1 << 20)};
+}
+
+} // namespace
+
+int main(int argc, char **argv) {
+    QGuiApplication application(argc, argv);
+    jel::bench::prepareInterface();
+    jel::bench::BigPlaylist playlist(250'000);
+
+    // The week from yesterday's midnight (UTC), in as many guides, each with its share of the
+    // channels (a guide holds at most 64 MiB), listed by the playlist.
+    QByteArray text = jel::bench::generatePlaylist(250'000);
+    const QList<QByteArray> ids = jel::bench::liveGuideIds(text, channels);
+    const qint64 firstDay = (QDateTime::currentSecsSinceEpoch() / 86400 - 1) * 86400;
+    QByteArray addresses;
+    constexpr int guides = 7;
+    for (int part = 0; part < guides; ++part) {
+        const QString path = QStringLiteral("/guide/part%1.xml").arg(part);
+        jel::test::Response guide;
+        const qsizetype from = ids.size() * part / guides, to = ids.size() * (part + 1) / guides;
+        guide.body = jel::bench::generateGuideDays(ids.mid(from, to - from), firstDay, days);
+        playlist.provider.route(path, guide);
+        addresses += (part ? "," : "") + (playlist.provider.base() + path).toUtf8();
+    }
+    text = jel::bench::onLoopback(text, playlist.provider.base());
+    text.replace(0, text.indexOf('\n'), "#EXTM3U x-tvg-url=\"" + addresses + '"');
+    jel::test::Response list;
+    list.body = text;
+    playlist.provider.route(QStringLiteral("/big.m3u"), list);
+
+    jel::AppState app(playlist.stores());
+    jel::test::finish(app.initialize());
+    waitFor([&] { return !app.loading() && !app.guidePending(); }, "the guides", 300);
+
+    QQmlEngine engine;
+    jel::prepareEngine(engine);
+    QQmlComponent component(&engine);
+    component.setData("import QtQuick\nimport JelPlayer.Home\n"
+                      "Window { id: window; width: 1280; height: 800; visible: true\n"
+                      "  required property var app\n"
+                      "  property alias screen: screen\n"
+                      "  HomeScreen { id: screen; anchors.fill: parent; app: window.app } }",
+                      QUrl());
+    auto *window = qobject_cast<QQuickWindow *>(component.createWithInitialProperties(
+        {{QStringLiteral("app"), QVariant::fromValue(&app)}}));
+    if (!window) {
+        std::fprintf(stderr, "%s\n", qPrintable(component.errorString()));
+        return 1;
+    }
+    auto *screen = window->property("screen").value<QQuickItem *>();
+    auto *shell = screen->property("shell").value<jel::HomeShell *>();
+    QSignalSpy(window, &QQuickWindow::frameSwapped).wait(5000);
+    shell->navigate(1);
+    QSignalSpy(window, &QQuickWindow::frameSwapped).wait(1000);
+    std::printf("catalogue: %lld items; guide: %lld programmes\n", qlonglong(app.items()->size()),
+                qlonglong(app.guideMerge()->programmeCount()));
+
+    const auto [residentBefore, heapBefore] = memoryMib();
+    QQuickItem *grid = nullptr;
+    const double first = toFrame(
+        *window, [&] { shell->navigate(5); },
+        [&] {
+            grid = screen->findChild<QQuickItem *>(QStringLiteral("guideBrowser"));
+            return grid && grid->isVisible();
+        });
+    std::printf("TV guide shown: %lld channels, first frame %.1f ms\n",
+                qlonglong(shell->library()->items()->count()), first);
+    QSignalSpy(window, &QQuickWindow::frameSwapped).wait(500);
+    grid->forceActiveFocus();
+
+    // Each kind of step, there and back, so the focus stays where the grid has data.
+    const std::pair<const char *, std::pair<int, int>> steps[] = {
+        {"a channel (Down/Up)", {Qt::Key_Down, Qt::Key_Up}},
+        {"a programme (Right/Left)", {Qt::Key_Right, Qt::Key_Left}},
+        {"a page of channels (Page Down/Up)", {Qt::Key_PageDown, Qt::Key_PageUp}},
+        {"a day (]/[)", {Qt::Key_BracketRight, Qt::Key_BracketLeft}},
+    };
+    for (const auto &[name, keys] : steps) {
+        std::vector<double> times;
+        for (int turn = 0; turn < 40; ++turn) {
+            const int key = turn % 4 < 2 ? keys.first : keys.second;
+            times.push_back(toFrame(*window, [&] { QTest::keyClick(window, Qt::Key(key)); }));
+        }
+        const Figures f = figures(times);
+        std::printf("key step, %s: min %.1f, median %.1f, max %.1f ms (40 steps)\n", name, f.min,
+                    f.median, f.max);
+    }
+    const auto [residentAfter, heapAfter] = memoryMib();
+    std::printf("memory with Live TV shown, then after the grid and its steps: resident %.1f "
+                "then %.1f MiB, heap in use %.1f then %.1f MiB: the grid adds %.1f MiB of heap\n",
+                residentBefore, residentAfter, heapBefore, heapAfter, heapAfter - heapBefore);
+    delete window;
+    return 0;
+}
