@@ -99,8 +99,8 @@ public:
     [[nodiscard]] QObject *host() { return &m_host; }
 
     // A started state whose active playlist has `channels` live channels in two categories
-    // and `movies` movies in three; with `guide`, "Channel 0" has a programme on now (with
-    // every detail a guide can give) and one after it.
+    // and `movies` movies in three; with `guide`, the channels are numbered from 101 and
+    // "Channel 0" has a programme on now (with every detail a guide can give) and one after it.
     Q_INVOKABLE jel::AppState *catalogue(int channels, int movies, bool guide = false) {
         QByteArray body = "#EXTM3U\n";
         if (guide) {
@@ -125,10 +125,11 @@ public:
             m_server.route(QStringLiteral("/guide.xml"), programmes);
         }
         for (int i = 0; i < channels; ++i)
-            body += QStringLiteral("#EXTINF:-1 group-title=\"%1\",Channel %2\n"
+            body += QStringLiteral("#EXTINF:-1 %3group-title=\"%1\",Channel %2\n"
                                    "http://127.0.0.1/live/%2.ts\n")
                         .arg(i % 2 ? QStringLiteral("News") : QStringLiteral("Sport"))
                         .arg(i)
+                        .arg(guide ? QStringLiteral("tvg-chno=\"%1\" ").arg(i + 101) : QString())
                         .toUtf8();
         for (int i = 0; i < movies; ++i)
             body += QStringLiteral("#EXTINF:-1 group-title=\"Genre %1\",Movie %2\n"

@@ -243,6 +243,7 @@ FocusScope {
             required property string name
             required property string kind
             required property string logo
+            required property int number
             width: ListView.view.width
             height: guide.rowHeight
             // The blocks in the span. Their items are a pool that only grows: a new day or page
@@ -259,9 +260,27 @@ FocusScope {
                 color: Theme.panel
                 border.width: 1
                 border.color: Theme.outlineVariant
+                // The channel's number (the column keeps room for one when any channel has
+                // it), logo and name; narrow, the logo over the number.
+                Text {
+                    id: number
+                    objectName: "channelNumber"
+                    visible: grid.numbered
+                    x: guide.narrow ? 0 : 10
+                    y: guide.narrow ? logo.y + logo.height + 2 : (parent.height - height) / 2
+                    width: guide.narrow ? parent.width : 34
+                    horizontalAlignment: guide.narrow ? Text.AlignHCenter : Text.AlignLeft
+                    text: row.number > 0 ? row.number : ""
+                    textFormat: Text.PlainText
+                    font.pixelSize: guide.narrow ? 11 : 13
+                    font.bold: true
+                    color: Theme.muted
+                }
                 Poster {
                     id: logo
-                    anchors { left: parent.left; leftMargin: 10; verticalCenter: parent.verticalCenter }
+                    x: guide.narrow ? (parent.width - width) / 2 : grid.numbered ? 44 : 10
+                    y: guide.narrow && grid.numbered ? (parent.height - height - number.height - 2) / 2
+                                                     : (parent.height - height) / 2
                     width: 36
                     height: 36
                     kind: row.kind

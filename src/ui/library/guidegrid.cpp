@@ -90,6 +90,9 @@ void GuideGrid::rebuild() {
     m_timeline = GuideTimeline::around(now(), m_guide ? m_guide->firstStart() : 0,
                                        m_guide ? m_guide->lastStop() : 0);
     m_cursor.emplace(m_timeline, rows, [this](int row) { return programmesOf(row); });
+    m_numbered = false;
+    for (int r = 0; r < rows && !m_numbered; ++r)
+        m_numbered = m_browser->items()->at(r).number().has_value();
     int row = 0;
     if (channel)
         for (int r = 0; r < rows; ++r)

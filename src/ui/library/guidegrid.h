@@ -24,6 +24,8 @@ class GuideGrid : public QObject {
     Q_PROPERTY(bool twentyFourHour READ twentyFourHour WRITE setTwentyFourHour NOTIFY changed)
     Q_PROPERTY(int pageRows READ pageRows WRITE setPageRows NOTIFY changed)
     Q_PROPERTY(qreal timelineWidth READ timelineWidth NOTIFY changed)
+    // Whether any channel shown has a number, so the channel column keeps room for them.
+    Q_PROPERTY(bool numbered READ numbered NOTIFY changed)
     Q_PROPERTY(qreal nowX READ nowX NOTIFY clockChanged)
     // Changes whenever the blocks may have: another list or guide, or the minute's tick.
     Q_PROPERTY(int revision READ revision NOTIFY clockChanged)
@@ -51,6 +53,7 @@ public:
     void setPageRows(int rows);
 
     [[nodiscard]] qreal timelineWidth() const { return m_timeline.width(); }
+    [[nodiscard]] bool numbered() const { return m_numbered; }
     [[nodiscard]] qreal nowX() const;
     [[nodiscard]] int revision() const { return m_revision; }
     [[nodiscard]] int focusRow() const { return m_cursor ? m_cursor->row() : -1; }
@@ -111,6 +114,7 @@ private:
     bool m_twentyFourHour;
     int m_pageRows = 8;
     int m_revision = 0;
+    bool m_numbered = false;
 };
 
 } // namespace jel

@@ -245,6 +245,7 @@ Item {
             compare(cursor.Accessible.description, "The day's stories.")
             compare(findChild(guide, "guideDetails").text, "News · S1 E5 · Late edition")
             compare(findChild(guide, "guideDescription").text, "The day's stories.")
+            compare(findChild(guide, "channelNumber").text, "101")
             // OK on what comes later only keeps it shown; on what is on now it plays.
             keyClick(Qt.Key_Right)
             compare(findChild(guide, "guideTitle").text, "Weather")
