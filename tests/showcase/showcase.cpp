@@ -193,10 +193,24 @@ QJsonArray categories(const char *const *names, int count) {
 
 // Programmes of every channel from two hours ago for a day, in slots of 30 to 90 minutes.
 QByteArray guide() {
-    static const char *const shows[] = {"Morning Briefing", "World Today",     "Match Day Live",
-                                        "Classic Matinee",  "Cartoon Parade",  "Inside the Wild",
-                                        "Top 40 Countdown", "Evening Edition", "Late Night Talk",
-                                        "Street Food",      "Ocean Giants",    "Market Watch"};
+    struct Show {
+        const char *title, *category, *description;
+        bool episodes;
+    };
+    static const Show shows[] = {
+        {"Morning Briefing", "News", "The night's news and the day ahead, with the weather.", false},
+        {"World Today", "News", "Reports from correspondents around the world.", false},
+        {"Match Day Live", "Sport", "Build-up, kick-off and every goal of the afternoon.", false},
+        {"Classic Matinee", "Film", "A restored favourite from the golden age of cinema.", false},
+        {"Cartoon Parade", "Children", "Cartoons old and new for the whole family.", true},
+        {"Inside the Wild", "Documentary",
+         "A year with the wolves of the high plateau, filmed through every season.", true},
+        {"Top 40 Countdown", "Music", "The week's biggest songs, counted down.", false},
+        {"Evening Edition", "News", "The day's stories, with analysis and guests.", false},
+        {"Late Night Talk", "Entertainment", "Guests, music and conversation.", true},
+        {"Street Food", "Lifestyle", "The cooks who feed a city from its pavements.", true},
+        {"Ocean Giants", "Documentary", "Whales and the people who follow them.", true},
+        {"Market Watch", "Business", "Markets, money and the companies that move them.", false}};
     const QDateTime start = QDateTime::currentDateTimeUtc().addSecs(-7200);
     QByteArray out = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<tv>\n";
     for (int c = 0; c < int(std::size(channelNames)); ++c) {
@@ -205,10 +219,14 @@ QByteArray guide() {
             const QDateTime end = at.addSecs(60 * (30 + (c * 13 + slot * 29) % 61));
             out += "<programme channel=\"ch" + QByteArray::number(c + 1) + "\" start=\"" +
                    at.toString(QStringLiteral("yyyyMMddHHmmss")).toLatin1() + " +0000\" stop=\"" +
-                   end.toString(QStringLiteral("yyyyMMddHHmmss")).toLatin1() + " +0000\"><title>" +
-                   shows[(c * 5 + slot) % std::size(shows)] +
-                   "</title><desc>Stories, guests and the best moments of the day.</desc>"
-                   "</programme>\n";
+                   end.toString(QStringLiteral("yyyyMMddHHmmss")).toLatin1() + " +0000\">";
+            const Show &show = shows[(c * 5 + slot) % std::size(shows)];
+            out += QByteArray("<title>") + show.title + "</title><desc>" + show.description +
+                   "</desc><category>" + show.category + "</category>";
+            if (show.episodes)
+                out += "<episode-num system=\"xmltv_ns\">" + QByteArray::number(c % 4) + '.' +
+                       QByteArray::number((slot * 3 + c) % 12) + ".</episode-num>";
+            out += "</programme>\n";
             at = end;
         }
     }

@@ -137,12 +137,13 @@ FocusScope {
     Item {
         id: ruler
         anchors { left: parent.left; right: parent.right; top: strip.bottom; topMargin: 12 }
-        height: 32
+        // Narrow, the day chooser has a line of its own above the hours.
+        height: guide.narrow ? 64 : 32
 
         // The day chooser: a day earlier or later at the same time, as "[" and "]" do.
         Row {
-            width: guide.channelWidth - 8
-            anchors.verticalCenter: parent.verticalCenter
+            width: guide.narrow ? Math.min(parent.width, 260) : guide.channelWidth - 8
+            height: 32
             ToolButton {
                 objectName: "previousDay"
                 anchors.verticalCenter: parent.verticalCenter
@@ -184,8 +185,9 @@ FocusScope {
         }
         Item {
             x: guide.channelWidth
+            y: parent.height - height
             width: guide.laneWidth
-            height: parent.height
+            height: 32
             clip: true
             Repeater {
                 // Marks whose label would be cut at the start are left out.
@@ -329,12 +331,14 @@ FocusScope {
                         border.width: focused && guide.activeFocus ? 3 : 1
                         border.color: focused && guide.activeFocus ? Theme.accent : Theme.outlineVariant
 
-                        // A programme that began before the view keeps its title in view. A week
-                        // of rows makes many blocks: each is kept to a few items.
-                        readonly property real textLeft: 10 + Math.max(0, Math.min(guide.scrollX - modelData.x,
-                                                                                   width - 120))
+                        // A programme that began before the view keeps its title in view, while
+                        // there is room for it. A week of rows makes many blocks: each is kept
+                        // to a few items.
+                        readonly property real textLeft: 10 + Math.max(0, guide.scrollX - modelData.x)
+                        readonly property bool roomForText: width - textLeft - 10 >= 40
                         Text {
                             id: title
+                            visible: block.roomForText
                             x: block.textLeft
                             y: times.visible ? (block.height - height - times.height - 2) / 2
                                              : (block.height - height) / 2
@@ -352,7 +356,7 @@ FocusScope {
                             x: block.textLeft
                             y: title.y + title.height + 2
                             width: title.width
-                            visible: text !== ""
+                            visible: block.roomForText && text !== ""
                             text: block.modelData.times
                             textFormat: Text.PlainText
                             font.pixelSize: 11
