@@ -36,46 +36,6 @@ namespace {
 constexpr int channels = 10'000;
 constexpr int days = 7;
 
-// Runs the event loop until `done` holds, giving up (and saying on what) after `seconds`.
-void waitFor(const std::function<bool()> &done, const char *what, int seconds = 5) {
-    if (done()) return;
-    QEventLoop loop;
-    QTimer poll;
-    poll.setInterval(1);
-    QObject::connect(&poll, &QTimer::timeout, &loop, [&] {
-        if (done()) loop.quit();
-    });
-    QTimer limit;
-    limit.setSingleShot(true);
-    QObject::connect(&limit, &QTimer::timeout, &loop, [what, seconds] {
-        std::fprintf(stderr, "Gave up after %d s waiting for %s.\n", seconds, what);
-        std::exit(1);
-    });
-    poll.start();
-    limit.start(seconds * 1000);
-    loop.exec();
-}
-
-// The time from `change` to the next frame drawn after it, in ms.
-double toFrame(
-    QQuickWindow &window, const std::function<void()> &change,
-    const std::function<bool()> &ready = [] { return true; }) {
-    int frames = -1;
-    const QMetaObject::Connection counting =
-        QObject::connect(&window, &QQuickWindow::frameSwapped, [&frames] {
-            if (frames >= 0) ++frames;
-        });
-    QElapsedTimer clock;
-    clock.start();
-    change();
-    waitFor(ready, "the grid");
-    frames = 0;
-    window.update();
-    waitFor([&] { return frames > 0; }, "a frame");
-    QObject::disconnect(counting);
-    return double(clock.nsecsElapsed()) / 1e6;
-}
-
 struct Figures {
     double min, median, max;
 };
@@ -123,23 +83,12 @@ int main(int argc, char **argv) {
 
     jel::AppState app(playlist.stores());
     jel::test::finish(app.initialize());
-    waitFor([&] { return !app.loading() && !app.guidePending(); }, "the guides", 300);
+    jel::bench::waitFor([&] { return !app.loading() && !app.guidePending(); }, "the guides", 300);
 
     QQmlEngine engine;
     jel::prepareEngine(engine);
-    QQmlComponent component(&engine);
-    component.setData("import QtQuick\nimport JelPlayer.Home\n"
-                      "Window { id: window; width: 1280; height: 800; visible: true\n"
-                      "  required property var app\n"
-                      "  property alias screen: screen\n"
-                      "  HomeScreen { id: screen; anchors.fill: parent; app: window.app } }",
-                      QUrl());
-    auto *window = qobject_cast<QQuickWindow *>(component.createWithInitialProperties(
-        {{QStringLiteral("app"), QVariant::fromValue(&app)}}));
-    if (!window) {
-        std::fprintf(stderr, "%s\n", qPrintable(component.errorString()));
-        return 1;
-    }
+    QQuickWindow *window = jel::bench::homeWindow(engine, app);
+    if (!window) return 1;
     auto *screen = window->property("screen").value<QQuickItem *>();
     auto *shell = screen->property("shell").value<jel::HomeShell *>();
     QSignalSpy(window, &QQuickWindow::frameSwapped).wait(5000);
@@ -150,7 +99,7 @@ int main(int argc, char **argv) {
 
     const auto [residentBefore, heapBefore] = memoryMib();
     QQuickItem *grid = nullptr;
-    const double first = toFrame(
+    const double first = jel::bench::toFrame(
         *window, [&] { shell->navigate(5); },
         [&] {
             grid = screen->findChild<QQuickItem *>(QStringLiteral("guideBrowser"));
@@ -172,7 +121,8 @@ int main(int argc, char **argv) {
         std::vector<double> times;
         for (int turn = 0; turn < 40; ++turn) {
             const int key = turn % 4 < 2 ? keys.first : keys.second;
-            times.push_back(toFrame(*window, [&] { QTest::keyClick(window, Qt::Key(key)); }));
+            times.push_back(
+                jel::bench::toFrame(*window, [&] { QTest::keyClick(window, Qt::Key(key)); }));
         }
         const Figures f = figures(times);
         std::printf("key step, %s: min %.1f, median %.1f, max %.1f ms (40 steps)\n", name, f.min,

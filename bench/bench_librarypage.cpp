@@ -29,49 +29,15 @@
 
 namespace {
 
-// Runs the event loop until `done` holds; a benchmark that waits longer than 5 s has nothing
-// to report, so it stops there, saying what it waited for.
-void waitFor(const std::function<bool()> &done, const char *what) {
-    if (done()) return;
-    QEventLoop loop;
-    QTimer poll; // a millisecond's grain, well below what is measured
-    poll.setInterval(1);
-    QObject::connect(&poll, &QTimer::timeout, &loop, [&] {
-        if (done()) loop.quit();
-    });
-    QTimer limit;
-    limit.setSingleShot(true);
-    QObject::connect(&limit, &QTimer::timeout, &loop, [what] {
-        std::fprintf(stderr, "Gave up after 5 s waiting for %s.\n", what);
-        std::exit(1);
-    });
-    poll.start();
-    limit.start(5000);
-    loop.exec();
-}
-
 // The median time from `change` to the next frame drawn once `ready` holds, over `turns`
 // changes.
 double toScreen(
     QQuickWindow &window, int turns, const std::function<void(int)> &change,
     const std::function<bool(int)> &ready = [](int) { return true; }) {
     std::vector<double> times;
-    for (int turn = 0; turn < turns; ++turn) {
-        int frames = -1;
-        const QMetaObject::Connection counting =
-            QObject::connect(&window, &QQuickWindow::frameSwapped, [&frames] {
-                if (frames >= 0) ++frames;
-            });
-        QElapsedTimer clock;
-        clock.start();
-        change(turn);
-        waitFor([&] { return ready(turn); }, "the new list");
-        frames = 0;
-        window.update();
-        waitFor([&] { return frames > 0; }, "a frame after the new list");
-        times.push_back(double(clock.nsecsElapsed()) / 1e6);
-        QObject::disconnect(counting);
-    }
+    for (int turn = 0; turn < turns; ++turn)
+        times.push_back(jel::bench::toFrame(
+            window, [&] { change(turn); }, [&] { return ready(turn); }));
     std::sort(times.begin(), times.end());
     return times[times.size() / 2];
 }
@@ -87,19 +53,8 @@ int main(int argc, char **argv) {
 
     QQmlEngine engine;
     jel::prepareEngine(engine);
-    QQmlComponent component(&engine);
-    component.setData("import QtQuick\nimport JelPlayer.Home\n"
-                      "Window { id: window; width: 1280; height: 800; visible: true\n"
-                      "  required property var app\n"
-                      "  property alias screen: screen\n"
-                      "  HomeScreen { id: screen; anchors.fill: parent; app: window.app } }",
-                      QUrl());
-    auto *window = qobject_cast<QQuickWindow *>(component.createWithInitialProperties(
-        {{QStringLiteral("app"), QVariant::fromValue(&app)}}));
-    if (!window) {
-        std::fprintf(stderr, "%s\n", qPrintable(component.errorString()));
-        return 1;
-    }
+    QQuickWindow *window = jel::bench::homeWindow(engine, app);
+    if (!window) return 1;
     auto *screen = window->property("screen").value<QQuickItem *>();
     auto *shell = screen->property("shell").value<jel::HomeShell *>();
     jel::LibraryBrowser &library = *shell->library();

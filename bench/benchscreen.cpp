@@ -4,8 +4,13 @@
 #include "models/playlistsource.h"
 #include "ui/theme/jeltheme.h"
 
+#include <QElapsedTimer>
+#include <QEventLoop>
+#include <QQmlComponent>
 #include <QQuickStyle>
+#include <QTimer>
 #include <cstdio>
+#include <cstdlib>
 
 namespace jel::bench {
 
@@ -24,6 +29,57 @@ int countOf(QQuickItem *item, const char *type) {
     for (QQuickItem *child : item->childItems())
         found += countOf(child, type);
     return found;
+}
+
+void waitFor(const std::function<bool()> &done, const char *what, int seconds) {
+    if (done()) return;
+    QEventLoop loop;
+    QTimer poll; // a millisecond's grain, well below what is measured
+    poll.setInterval(1);
+    QObject::connect(&poll, &QTimer::timeout, &loop, [&] {
+        if (done()) loop.quit();
+    });
+    QTimer limit;
+    limit.setSingleShot(true);
+    QObject::connect(&limit, &QTimer::timeout, &loop, [what, seconds] {
+        std::fprintf(stderr, "Gave up after %d s waiting for %s.\n", seconds, what);
+        std::exit(1);
+    });
+    poll.start();
+    limit.start(seconds * 1000);
+    loop.exec();
+}
+
+double toFrame(QQuickWindow &window, const std::function<void()> &change,
+               const std::function<bool()> &ready) {
+    int frames = -1;
+    const QMetaObject::Connection counting =
+        QObject::connect(&window, &QQuickWindow::frameSwapped, [&frames] {
+            if (frames >= 0) ++frames;
+        });
+    QElapsedTimer clock;
+    clock.start();
+    change();
+    waitFor(ready, "the change to take effect");
+    frames = 0;
+    window.update();
+    waitFor([&] { return frames > 0; }, "a frame after the change");
+    QObject::disconnect(counting);
+    return double(clock.nsecsElapsed()) / 1e6;
+}
+
+QQuickWindow *homeWindow(QQmlEngine &engine, AppState &app) {
+    QQmlComponent component(&engine);
+    component.setData("import QtQuick\nimport JelPlayer.Home\n"
+                      "Window { id: window; width: 1280; height: 800; visible: true\n"
+                      "  required property var app\n"
+                      "  property alias screen: screen\n"
+                      "  HomeScreen { id: screen; anchors.fill: parent; app: window.app } }",
+                      QUrl());
+    auto *window = qobject_cast<QQuickWindow *>(component.createWithInitialProperties(
+        {{QStringLiteral("app"), QVariant::fromValue(&app)}}));
+    if (!window) std::fprintf(stderr, "%s\n", qPrintable(component.errorString()));
+    return window;
 }
 
 BigPlaylist::BigPlaylist(int entries) {

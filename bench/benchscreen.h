@@ -4,8 +4,11 @@
 #include "memorystores.h"
 #include "state/appstate.h"
 
+#include <QQmlEngine>
 #include <QQuickItem>
+#include <QQuickWindow>
 #include <QTemporaryDir>
+#include <functional>
 #include <memory>
 
 namespace jel::bench {
@@ -16,6 +19,19 @@ void prepareInterface();
 
 // Items under `item` whose QML type name starts with `type`.
 [[nodiscard]] int countOf(QQuickItem *item, const char *type);
+
+// Runs the event loop until `done` holds; a benchmark that waits longer than `seconds` has
+// nothing to report, so it stops there, saying what it waited for.
+void waitFor(const std::function<bool()> &done, const char *what, int seconds = 5);
+
+// The time in ms from `change` to the next frame `window` draws once `ready` holds.
+double toFrame(
+    QQuickWindow &window, const std::function<void()> &change,
+    const std::function<bool()> &ready = [] { return true; });
+
+// A 1280 × 800 window with the home screen over `app` (its "screen" property), or nullptr,
+// with the reason on standard error.
+[[nodiscard]] QQuickWindow *homeWindow(QQmlEngine &engine, AppState &app);
 
 // A generated playlist of `entries` entries on a loopback server, saved as the one playlist of
 // stores in memory, so that a state started over them loads it.
