@@ -21,6 +21,9 @@ struct Catalogue {
     QStringList moreGuideUrls;
     // How many addresses the playlist listed past those.
     qsizetype guideUrlsLeftOut = 0;
+    // The zone of the times in the addresses of the server's archive (an IANA name, as
+    // QTimeZone knows it): a provider account's own, else UTC.
+    QString serverZone = QStringLiteral("UTC");
 
     // Entries a catalogue holds at most.
     static constexpr qsizetype maxItems = 2'000'000;

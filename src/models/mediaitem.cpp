@@ -2,6 +2,9 @@
 
 #include "text.h"
 
+#include <algorithm>
+#include <cstdlib>
+
 namespace jel {
 
 const QString &uncategorized() {
@@ -19,14 +22,18 @@ MediaItem::MediaItem(const Fields &f, TextArena *arena)
     : m_id(f.id)
     , m_group(f.group)
     , m_headers(f.headers)
-    , m_kind(f.kind) {
-    const std::array<QByteArrayView, TextFieldCount> texts = {f.name,
-                                                              f.url,
-                                                              f.logo,
-                                                              f.epgId,
-                                                              f.seriesId.value_or(QByteArrayView()),
-                                                              f.streamId.value_or(QByteArrayView()),
-                                                              f.guideName};
+    , m_kind(quint8(f.kind)) {
+    std::array<QByteArrayView, TextFieldCount> texts = {f.name,
+                                                        f.url,
+                                                        f.logo,
+                                                        f.epgId,
+                                                        f.seriesId.value_or(QByteArrayView()),
+                                                        f.streamId.value_or(QByteArrayView()),
+                                                        f.guideName,
+                                                        QByteArrayView()};
+    const bool hasCatchup = f.catchupKind != CatchupKind::none && f.catchupDays >= 1 &&
+                            std::abs(f.catchupCorrection) <= maxCatchupCorrectionHours * 60;
+    if (hasCatchup) texts[size_t(CatchupSource)] = f.catchupSource;
     qsizetype total = 0;
     for (int i = 0; i < TextFieldCount; ++i) {
         total += texts[size_t(i)].size();
@@ -56,6 +63,11 @@ MediaItem::MediaItem(const Fields &f, TextArena *arena)
     if (f.number && *f.number >= 1 && *f.number <= maxChannelNumber) {
         m_present |= HasNumber;
         m_number = *f.number;
+    }
+    if (hasCatchup) {
+        m_catchupKind = quint8(f.catchupKind);
+        m_catchupDays = quint16(std::min(f.catchupDays, maxCatchupDays));
+        m_catchupCorrection = qint16(f.catchupCorrection);
     }
 }
 
@@ -93,7 +105,7 @@ MediaItem::Fields MediaItem::fields() const {
     f.id = m_id;
     f.name = utf8(Name);
     f.url = utf8(Url);
-    f.kind = m_kind;
+    f.kind = kind();
     f.group = m_group;
     f.logo = utf8(Logo);
     f.epgId = utf8(EpgId);
@@ -105,6 +117,10 @@ MediaItem::Fields MediaItem::fields() const {
     f.rating = rating();
     f.number = number();
     f.headers = m_headers;
+    f.catchupKind = catchupKind();
+    f.catchupDays = m_catchupDays;
+    f.catchupSource = utf8(CatchupSource);
+    f.catchupCorrection = m_catchupCorrection;
     return f;
 }
 
@@ -121,7 +137,9 @@ bool operator==(const MediaItem &a, const MediaItem &b) {
                QByteArrayView(b.m_texts.get(), b.m_ends.back()) &&
            a.m_group == b.m_group && a.m_headers == b.m_headers && a.m_kind == b.m_kind &&
            a.added() == b.added() && a.year() == b.year() && a.rating() == b.rating() &&
-           a.number() == b.number() && a.m_present == b.m_present;
+           a.number() == b.number() && a.m_present == b.m_present &&
+           a.m_catchupKind == b.m_catchupKind && a.m_catchupDays == b.m_catchupDays &&
+           a.m_catchupCorrection == b.m_catchupCorrection;
 }
 
 } // namespace jel

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "catchup.h"
 #include "kinds.h"
 #include "stableid.h"
 #include "textarena.h"
@@ -51,6 +52,14 @@ public:
         // The channel's number in its source's lineup; kept only within 1–maxChannelNumber.
         std::optional<int> number;
         HttpHeaders headers;
+        // The channel's archive: none, or a kind with its depth (1–maxCatchupDays; more is kept
+        // as the most), its address template (the playlist's catchup-source) and the minutes
+        // added to a programme's times (within maxCatchupCorrectionHours either way). An
+        // archive outside these is none.
+        CatchupKind catchupKind = CatchupKind::none;
+        int catchupDays = 0;
+        QByteArrayView catchupSource;
+        int catchupCorrection = 0;
     };
 
     MediaItem()
@@ -62,7 +71,7 @@ public:
     [[nodiscard]] const Digest &digest() const { return m_id; }
     [[nodiscard]] QString name() const { return text(Name); }
     [[nodiscard]] QString url() const { return text(Url); }
-    [[nodiscard]] ContentKind kind() const { return m_kind; }
+    [[nodiscard]] ContentKind kind() const { return ContentKind(m_kind); }
     [[nodiscard]] const QString &group() const { return m_group; }
     [[nodiscard]] QString logo() const { return text(Logo); }
     [[nodiscard]] QString epgId() const { return text(EpgId); }
@@ -74,6 +83,11 @@ public:
     [[nodiscard]] std::optional<double> rating() const;
     [[nodiscard]] std::optional<int> number() const;
     [[nodiscard]] const HttpHeaders &headers() const { return m_headers; }
+    [[nodiscard]] CatchupKind catchupKind() const { return CatchupKind(m_catchupKind); }
+    [[nodiscard]] int catchupDays() const { return m_catchupDays; }
+    [[nodiscard]] QString catchupSource() const { return text(CatchupSource); }
+    // In minutes.
+    [[nodiscard]] int catchupCorrection() const { return m_catchupCorrection; }
 
     [[nodiscard]] QByteArrayView nameUtf8() const { return utf8(Name); }
     [[nodiscard]] QByteArrayView urlUtf8() const { return utf8(Url); }
@@ -86,7 +100,17 @@ public:
     friend bool operator==(const MediaItem &a, const MediaItem &b);
 
 private:
-    enum TextField { Name, Url, Logo, EpgId, SeriesId, StreamId, GuideName, TextFieldCount };
+    enum TextField {
+        Name,
+        Url,
+        Logo,
+        EpgId,
+        SeriesId,
+        StreamId,
+        GuideName,
+        CatchupSource,
+        TextFieldCount
+    };
     enum Presence : quint8 {
         HasSeriesId = 1,
         HasStreamId = 2,
@@ -102,14 +126,18 @@ private:
     Digest m_id{};
     std::shared_ptr<const char> m_texts;
     std::array<quint32, TextFieldCount> m_ends{};
-    qint32 m_number = 0; // beside the seven text ends, in what would be padding
     QString m_group;
     HttpHeaders m_headers;
     qint64 m_added = 0;
     double m_rating = 0;
     qint32 m_year = 0;
-    ContentKind m_kind = ContentKind::live;
+    qint32 m_number = 0;
+    // The small fields share the last eight bytes.
+    qint16 m_catchupCorrection = 0;
+    quint16 m_catchupDays = 0;
+    quint8 m_kind = 0; // a ContentKind
     quint8 m_present = 0;
+    quint8 m_catchupKind = 0; // a CatchupKind
 };
 
 } // namespace jel

@@ -5,6 +5,7 @@
 #include "models/text.h"
 #include "models/textarena.h"
 
+#include <algorithm>
 #include <array>
 #include <limits>
 #include <string>
@@ -33,7 +34,7 @@ struct TextHash {
 // The members of a stream entry that make an item; the last of a repeated key counts.
 struct Entry {
     JsonValue id, name, number, categoryId, icon, cover, epgId, added, lastModified, year, rating,
-        rating5, extension;
+        rating5, extension, archive, archiveDays;
 
     Entry(const JsonValue &object, std::string_view idKey) {
         for (const auto &[key, value] : object.children()) {
@@ -52,6 +53,8 @@ struct Entry {
             return key == "cover" ? &cover : key == "added" ? &added : nullptr;
         case 6:
             return key == "rating" ? &rating : nullptr;
+        case 10:
+            return key == "tv_archive" ? &archive : nullptr;
         case 11:
             return key == "category_id" ? &categoryId : key == "stream_icon" ? &icon : nullptr;
         case 13:
@@ -61,7 +64,9 @@ struct Entry {
         case 14:
             return key == "epg_channel_id" ? &epgId : nullptr;
         case 19:
-            return key == "container_extension" ? &extension : nullptr;
+            return key == "container_extension"   ? &extension
+                   : key == "tv_archive_duration" ? &archiveDays
+                                                  : nullptr;
         default:
             return nullptr;
         }
@@ -167,8 +172,15 @@ void AccountItems::add(const JsonValue &object) {
         fields.year = int(*year);
     fields.rating = ratingOf(entry, s.scratch[3]);
     // Lists of movies and series number their entries too, merely in order.
-    if (s.kind.kind == ContentKind::live)
+    if (s.kind.kind == ContentKind::live) {
         fields.number = readChannelNumber(textOf(entry.number, s.scratch[3]));
+        // An archive of "tv_archive_duration" days, when "tv_archive" is 1 (number or text).
+        const std::optional<qint64> days = readInteger(textOf(entry.archiveDays, s.scratch[3]));
+        if (readInteger(textOf(entry.archive, s.scratch[3])) == 1 && days && *days >= 1) {
+            fields.catchupKind = CatchupKind::xc;
+            fields.catchupDays = int(std::min<qint64>(*days, maxCatchupDays));
+        }
+    }
     m_items.append(MediaItem(fields, &s.arena));
 }
 

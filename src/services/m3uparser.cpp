@@ -1,6 +1,7 @@
 #include "m3uparser.h"
 
 #include "m3uattributes.h"
+#include "m3ucatchup.h"
 #include "m3ukind.h"
 #include "models/errors.h"
 #include "models/httpaddress.h"
@@ -65,7 +66,28 @@ struct Pending {
     QByteArrayView title;
     std::optional<QByteArrayView> userAgent, referer;
     bool refererFirst = false; // header insertion order
+    CatchupAttributes catchup;
 };
+
+// The archive defaults of an #EXTM3U line: its catchup attributes but the older form's.
+CatchupAttributes headerCatchup(QByteArrayView line) {
+    CatchupAttributes defaults;
+    forEachAttribute(line,
+                     [&](QByteArrayView key, QByteArrayView value) { defaults.take(key, value); });
+    defaults.timeshift.reset();
+    defaults.recordDays.reset();
+    return defaults;
+}
+
+// The archive defaults of a playlist whose first line is its #EXTM3U line.
+CatchupAttributes firstHeaderCatchup(QByteArrayView text) {
+    if (text.startsWith("\xEF\xBB\xBF")) text = text.sliced(3);
+    qsizetype end = 0;
+    while (end < text.size() && text[end] != '\n' && text[end] != '\r')
+        ++end;
+    const QByteArrayView line = trimmed(text.first(end));
+    return hasPrefix(line, "#EXTM3U") ? headerCatchup(line) : CatchupAttributes();
+}
 
 // The entries the readers of one playlist have taken so far, told in batches, so that a
 // playlist of millions of tiny entries stops early whichever pieces hold them. Pieces may
@@ -88,10 +110,12 @@ private:
 
 class M3uReader {
 public:
-    // `expectedEntries` sizes the entry list and the duplicate set.
+    // `expectedEntries` sizes the entry list and the duplicate set; `catchup` holds the archive
+    // defaults of the #EXTM3U line before the text.
     M3uReader(QByteArrayView text, qsizetype expectedEntries, const HmacKey &idKey,
-              EntryCount &count)
+              EntryCount &count, const CatchupAttributes &catchup = {})
         : m_text(text)
+        , m_catchup(catchup)
         , m_seen(m_items, expectedEntries)
         , m_sha(idKey)
         , m_count(count) {
@@ -109,6 +133,9 @@ public:
         }
         m_count.add(std::exchange(m_uncounted, 0));
     }
+
+    // The archive defaults after the text: those it started with, or its last #EXTM3U line's.
+    [[nodiscard]] const CatchupAttributes &catchupDefaults() const { return m_catchup; }
 
     // Appends what `later` read from the text that follows this reader's: its entries that are
     // new here (the first occurrence wins), with numbered names counted across both, and its
@@ -185,6 +212,7 @@ private:
             });
             m_guide = xTvgUrl.value_or(urlTvg.value_or(QByteArrayView("")));
             m_sawHeader = true;
+            m_catchup = headerCatchup(line);
         } else if (hasPrefix(line, "#EXTINF:")) {
             readInfo(line);
         } else if (hasPrefix(line, "#EXTGRP:")) {
@@ -208,6 +236,8 @@ private:
                 m_pending.number = readChannelNumber(value);
             else if (equalsIgnoringAsciiCase(key, "group-title"))
                 groupTitle = value;
+            else
+                m_pending.catchup.take(key, value);
         });
         m_pending.group = groupTitle.value_or(QByteArrayView("Uncategorized"));
         const qsizetype separator = _titleSeparator(line);
@@ -258,6 +288,11 @@ private:
         fields.guideName = pending.tvgName.value_or(QByteArrayView());
         fields.number = pending.number;
         if (pending.userAgent || pending.referer) fields.headers = sharedHeaders(pending);
+        const M3uCatchup catchup = M3uCatchup::of(pending.catchup, m_catchup);
+        fields.catchupKind = catchup.kind;
+        fields.catchupDays = catchup.days;
+        fields.catchupSource = catchup.source;
+        fields.catchupCorrection = catchup.correction;
         m_items.emplaceBack(fields, &m_arena);
         if (m_items.size() > m_count.limit()) throw tooManyPlaylistEntries(m_count.limit());
         if (++m_uncounted == countedEvery) m_count.add(std::exchange(m_uncounted, 0));
@@ -304,6 +339,7 @@ private:
     Pending m_pending;
     QByteArrayView m_guide;
     bool m_sawHeader = false;
+    CatchupAttributes m_catchup; // the archive defaults of the last #EXTM3U line
     QList<MediaItem> m_items;
     SeenIds m_seen;
     std::vector<qsizetype> m_numbered; // entries named by number, in order
@@ -338,9 +374,13 @@ Catalogue parseM3uInParts(QByteArrayView text, qsizetype parts, const HmacKey &i
     const auto expected = [](QByteArrayView piece) { return piece.size() / 192 + 16; };
     EntryCount count(maxItems);
     M3uReader first(pieces.front(), expected(text), idKey, count);
+    // A later piece starts with the archive defaults of the playlist's first line, nearly
+    // always its only #EXTM3U line; one that should have started with others is read again.
+    const CatchupAttributes assumed = firstHeaderCatchup(text);
     std::vector<std::unique_ptr<M3uReader>> later;
     for (size_t i = 1; i < pieces.size(); ++i)
-        later.push_back(std::make_unique<M3uReader>(pieces[i], expected(pieces[i]), idKey, count));
+        later.push_back(
+            std::make_unique<M3uReader>(pieces[i], expected(pieces[i]), idKey, count, assumed));
 
     std::vector<std::exception_ptr> failures(pieces.size());
     const auto read = [&](M3uReader &reader, size_t piece) {
@@ -363,6 +403,16 @@ Catalogue parseM3uInParts(QByteArrayView text, qsizetype parts, const HmacKey &i
         thread.join();
     for (const std::exception_ptr &failure : failures) {
         if (failure) std::rethrow_exception(failure);
+    }
+    EntryCount again(maxItems);
+    CatchupAttributes defaults = first.catchupDefaults();
+    for (size_t i = 0; i < later.size(); ++i) {
+        if (defaults != assumed) {
+            later[i] = std::make_unique<M3uReader>(pieces[i + 1], expected(pieces[i + 1]), idKey,
+                                                   again, defaults);
+            later[i]->readAll();
+        }
+        defaults = later[i]->catchupDefaults();
     }
     for (const auto &reader : later)
         first.absorb(std::move(*reader));

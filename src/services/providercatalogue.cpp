@@ -11,6 +11,7 @@
 #include "worker.h"
 
 #include <QCoroFuture>
+#include <QTimeZone>
 
 namespace jel {
 
@@ -18,6 +19,15 @@ namespace {
 
 ProviderException failure(const char *sentence) {
     return ProviderException(QString::fromLatin1(sentence));
+}
+
+// The zone of the server's archive times, from the account check: an IANA name QTimeZone knows,
+// else UTC.
+QString serverZone(const JsonValue &answer) {
+    const JsonValue zone = answer["server_info"]["timezone"];
+    const QByteArray name = zone.isString() ? zone.textUtf8().trimmed() : QByteArray();
+    return !name.isEmpty() && QTimeZone::isTimeZoneIdAvailable(name) ? QString::fromUtf8(name)
+                                                                     : QStringLiteral("UTC");
 }
 
 // The account check: an object whose "user_info" is an object with "auth" 1 and an active status.
@@ -123,6 +133,7 @@ QCoro::Task<Catalogue> ProviderService::_loadAccount(PlaylistSource source,
 
     Catalogue catalogue;
     catalogue.items = std::make_shared<const QList<MediaItem>>(std::move(items));
+    catalogue.serverZone = serverZone(account.root());
     catalogue.guideUrl = !source.epgUrl.isEmpty()
                              ? source.epgUrl
                              : accountFileAddress(source, u"xmltv.php",

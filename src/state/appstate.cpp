@@ -263,6 +263,7 @@ QCoro::Task<> AppState::removeActiveSource() {
         m_sources = remaining;
         m_activeIndex = 0;
         releaseOnWorker(std::exchange(m_items, std::make_shared<const QList<MediaItem>>()));
+        m_serverZone = QStringLiteral("UTC");
         _showGuide(std::make_shared<const GuideMerge>());
         m_guideCoverage.reset();
         m_guideNotes.clear();
@@ -332,6 +333,7 @@ QCoro::Task<> AppState::setTvMode(bool value) {
 void AppState::_apply(const Catalogue &catalogue) {
     const quint64 generation = ++m_generation;
     releaseOnWorker(std::exchange(m_items, catalogue.items));
+    m_serverZone = catalogue.serverZone;
     _showGuide(std::make_shared<const GuideMerge>(m_provider.maxGuideProgrammes));
     m_guideNotice.reset();
     m_guideCoverage.reset();

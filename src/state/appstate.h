@@ -67,6 +67,8 @@ public:
     // The active playlist, when there is one.
     [[nodiscard]] std::optional<PlaylistSource> source() const;
     [[nodiscard]] const MediaList &items() const { return m_items; }
+    // The zone of the times in the items' archive addresses (Catalogue::serverZone).
+    [[nodiscard]] const QString &serverZone() const { return m_serverZone; }
     [[nodiscard]] const QStringList &favorites() const { return m_favoriteOrder; }
     [[nodiscard]] bool isFavorite(const QString &id) const { return m_favorites.contains(id); }
     // Saved positions by item id, and the ids in the order they were first saved.
@@ -237,6 +239,7 @@ private:
     // readable ones are written.
     std::optional<QString> m_unreadableSources;
     MediaList m_items = std::make_shared<const QList<MediaItem>>();
+    QString m_serverZone = QStringLiteral("UTC");
     QStringList m_favoriteOrder;
     QSet<QString> m_favorites;
     QHash<QString, WatchProgress> m_progress;

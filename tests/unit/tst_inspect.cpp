@@ -75,8 +75,8 @@ private Q_SLOTS:
         const QJsonArray items = root.value("items").toArray();
         QCOMPARE(items.size(), 1);
         const QJsonObject item = items[0].toObject();
-        QCOMPARE(item.keys().size(), 14);
-        for (const char *absent : {"seriesId", "streamId", "added", "year", "rating"})
+        QCOMPARE(item.keys().size(), 15);
+        for (const char *absent : {"seriesId", "streamId", "added", "year", "rating", "catchup"})
             QVERIFY(item.value(absent).isNull());
         QCOMPARE(item.value("id").toString().size(), 64);
         QCOMPARE(item.value("name").toString(),
@@ -342,6 +342,100 @@ private Q_SLOTS:
         const Run details = inspectOnline({"details", exportFile, item, "--json"});
         QCOMPARE(details.exitCode, 0);
         QCOMPARE(json(details.out).value("plot").toString(), QStringLiteral("A heist."));
+    }
+
+    // An entry's archive, printed with the server's zone, read back from the item and made into
+    // the address of a programme.
+    void catchupOfAPlaylist() {
+        QTemporaryDir dir;
+        const QString playlist =
+            writeFile(dir, QStringLiteral("list.m3u"),
+                      "#EXTM3U catchup=\"default\" catchup-days=\"7\"\n"
+                      "#EXTINF:-1 catchup-source=\"http://a/{utc}-{utcend}/{offset:60}\" "
+                      "catchup-correction=\"1.5\",One\nhttp://a/1.ts\n");
+        const Run load = inspectOnline({"m3u", playlist, "--json"});
+        QCOMPARE(load.exitCode, 0);
+        const QJsonObject item = json(load.out).value("items").toArray()[0].toObject();
+        const QJsonObject catchup = item.value("catchup").toObject();
+        QCOMPARE(catchup.keys(), (QStringList{"correction", "days", "kind", "source", "zone"}));
+        QCOMPARE(catchup.value("kind").toString(), QStringLiteral("default"));
+        QCOMPARE(catchup.value("days").toInteger(), 7);
+        QCOMPARE(catchup.value("source").toString(),
+                 QStringLiteral("http://a/{utc}-{utcend}/{offset:60}"));
+        QCOMPARE(catchup.value("correction").toDouble(), 1.5);
+        QCOMPARE(catchup.value("zone").toString(), QStringLiteral("UTC"));
+
+        const QString source = writeFile(dir, QStringLiteral("source.json"),
+                                         "{\"name\":\"List\",\"kind\":\"m3u\",\"url\":"
+                                         "\"http://127.0.0.1:9/list.m3u\"}");
+        const QString itemFile =
+            writeFile(dir, QStringLiteral("item.json"), QJsonDocument(item).toJson());
+        // 2026-01-10 12:00 to 13:00 UTC, an hour and a half after it ended.
+        const QStringList times = {"1768046400", "2026-01-10T14:00:00+01:00", "--now",
+                                   "2026-01-10T14:30:00Z"};
+        const Run text = inspectOnline(QStringList{"catchup", source, itemFile} + times);
+        QCOMPARE(text.exitCode, 0);
+        QCOMPARE(text.out, "Address: http://a/1768051800-1768055400/60\n");
+        const Run asJson =
+            inspectOnline(QStringList{"catchup", source, itemFile, "--json"} + times);
+        QCOMPARE(asJson.exitCode, 0);
+        QCOMPARE(json(asJson.out).value("url").toString(),
+                 QStringLiteral("http://a/1768051800-1768055400/60"));
+
+        // Not yet started.
+        const Run early = inspectOnline({"catchup", source, itemFile, "1768046400", "1768050000",
+                                         "--now", "1768046000", "--json"});
+        QCOMPARE(early.exitCode, 1);
+        QCOMPARE(json(early.out).value("error").toString(),
+                 QStringLiteral("This programme is not available to watch again."));
+        const Run plain =
+            inspectOnline({"catchup", source, itemFile, "1768046400", "1768050000", "--now", "0"});
+        QCOMPARE(plain.exitCode, 1);
+        QCOMPARE(plain.err, "This programme is not available to watch again.\n");
+        QCOMPARE(inspectOnline({"catchup", source, itemFile, "1768046400", "tomorrow"}).exitCode,
+                 2);
+    }
+
+    // An account's channel: the address carries the password typed on standard input, in the
+    // server's zone.
+    void catchupOfAnAccount() {
+        jel::test::FakeProvider provider;
+        jel::test::FakeAccount account;
+        account.password = QStringLiteral("S3cret Pass");
+        account.answers[QString()] = jel::test::FakeAccount::json(
+            R"({"user_info":{"auth":1,"status":"Active"},"server_info":{"timezone":"Europe/Berlin"}})");
+        account.answers.insert(
+            QStringLiteral("get_live_streams"),
+            jel::test::FakeAccount::json(
+                R"([{"stream_id":5,"tv_archive":"1","tv_archive_duration":2}])"));
+        provider.serveAccount(account);
+        const Run load =
+            inspectOnline({"load", "xtream", provider.base(), "user", "--json"}, "S3cret Pass\n");
+        QCOMPARE(load.exitCode, 0);
+        QVERIFY2(!load.out.contains("S3cret"), load.out.constData());
+        const QJsonObject item = json(load.out).value("items").toArray()[0].toObject();
+        QCOMPARE(item.value("url").toString(), provider.base() + "/live/user/***/5.ts");
+        const QJsonObject catchup = item.value("catchup").toObject();
+        QCOMPARE(catchup.value("kind").toString(), QStringLiteral("xc"));
+        QCOMPARE(catchup.value("days").toInteger(), 2);
+        QCOMPARE(catchup.value("source").toString(), QString());
+        QCOMPARE(catchup.value("correction").toDouble(), 0.0);
+        QCOMPARE(catchup.value("zone").toString(), QStringLiteral("Europe/Berlin"));
+
+        QTemporaryDir dir;
+        const QString source = writeFile(
+            dir, QStringLiteral("source.json"),
+            "{\"name\":\"Mine\",\"kind\":\"xtream\",\"url\":\"" + provider.base().toUtf8() +
+                "\",\"username\":\"user\",\"password\":\"\",\"epgUrl\":\"\"}");
+        const QString itemFile =
+            writeFile(dir, QStringLiteral("item.json"), QJsonDocument(item).toJson());
+        // 29 March 2026 01:30 to 02:15 UTC: 03:30 in Berlin.
+        const Run run = inspectOnline({"catchup", source, itemFile, "1774747800", "1774750500",
+                                       "--now", "1774760000", "--json"},
+                                      "S3cret Pass\n");
+        QCOMPARE(run.exitCode, 0);
+        QCOMPARE(json(run.out).value("url").toString(),
+                 provider.base() + "/timeshift/user/S3cret%20Pass/45/2026-03-29:03-30/5.ts");
     }
 
     void summary() {

@@ -1,6 +1,7 @@
 #include "fakeprovider.h"
 #include "finish.h"
 #include "models/stableid.h"
+#include "services/catchupaddress.h"
 #include "services/providerservice.h"
 
 #include <QTest>
@@ -277,6 +278,66 @@ private Q_SLOTS:
                        ContentKind::live);
         QVERIFY(channel);
         QCOMPARE(channel->number(), number);
+    }
+
+    void archives_data() {
+        QTest::addColumn<QByteArray>("members");
+        QTest::addColumn<int>("days"); // 0 = none
+        QTest::newRow("numbers") << QByteArray(R"("tv_archive":1,"tv_archive_duration":3)") << 3;
+        QTest::newRow("texts") << QByteArray(R"("tv_archive":"1","tv_archive_duration":"3")") << 3;
+        QTest::newRow("deeper than the most")
+            << QByteArray(R"("tv_archive":1,"tv_archive_duration":100000)") << 9999;
+        QTest::newRow("duration x")
+            << QByteArray(R"("tv_archive":1,"tv_archive_duration":"x")") << 0;
+        QTest::newRow("duration 0") << QByteArray(R"("tv_archive":1,"tv_archive_duration":0)") << 0;
+        QTest::newRow("no duration") << QByteArray(R"("tv_archive":1)") << 0;
+        QTest::newRow("archive 0") << QByteArray(R"("tv_archive":0,"tv_archive_duration":3)") << 0;
+        QTest::newRow("none") << QByteArray() << 0;
+    }
+
+    void archives() {
+        QFETCH(QByteArray, members);
+        QFETCH(int, days);
+        const auto channel =
+            loadedItem({{"get_live_streams",
+                         "[{\"stream_id\":1" + (members.isEmpty() ? "" : "," + members) + "}]"}},
+                       ContentKind::live);
+        QVERIFY(channel);
+        QCOMPARE(channel->catchupKind(), days > 0 ? CatchupKind::xc : CatchupKind::none);
+        QCOMPARE(channel->catchupDays(), days);
+    }
+
+    void serverZones_data() {
+        QTest::addColumn<QByteArray>("serverInfo");
+        QTest::addColumn<QString>("zone");
+        QTest::newRow("known") << QByteArray(R"({"timezone":"Europe/Berlin"})") << "Europe/Berlin";
+        QTest::newRow("unknown") << QByteArray(R"({"timezone":"Mars/Olympus"})") << "UTC";
+        QTest::newRow("no zone") << QByteArray("{}") << "UTC";
+        QTest::newRow("not a text") << QByteArray(R"({"timezone":1})") << "UTC";
+        QTest::newRow("no server_info") << QByteArray("null") << "UTC";
+    }
+
+    // The zone of the account check's server_info goes with the catalogue, and an archive
+    // address of one of its channels is written in it.
+    void serverZones() {
+        QFETCH(QByteArray, serverInfo);
+        QFETCH(QString, zone);
+        FakeProvider provider;
+        FakeAccount fake =
+            accountWith({{"get_live_streams",
+                          R"([{"stream_id":5,"tv_archive":1,"tv_archive_duration":"2"}])"}});
+        fake.answers[QString()] =
+            json(R"({"user_info":{"auth":1,"status":"Active"},"server_info":)" + serverInfo + "}");
+        provider.serveAccount(fake, QStringLiteral("/panel"));
+        const auto outcome = load(account(provider.base() + QStringLiteral("/panel")));
+        QCOMPARE(outcome.error, QString());
+        QCOMPARE(outcome.value.serverZone, zone);
+        const MediaItem &channel = outcome.value.items->first();
+        const qint64 start = 1'774'747'800; // 29 March 2026 01:30 UTC
+        const QString when = zone == u"UTC" ? QStringLiteral("01-30") : QStringLiteral("03-30");
+        QCOMPARE(
+            catchupAddress(channel, QTimeZone(zone.toUtf8()), start, start + 600, {}, start + 3600),
+            provider.base() + "/panel/timeshift/user/pass/10/2026-03-29:" + when + "/5.ts");
     }
 
     void playbackAddresses_data() {

@@ -28,6 +28,14 @@ QStringList describe(const Catalogue &catalogue) {
     return out;
 }
 
+// An entry's archive: kind|days|source|correction in minutes, or "" for none.
+QString catchupOf(const MediaItem &item) {
+    if (item.catchupKind() == CatchupKind::none) return {};
+    return QStringList{catchupKindName(item.catchupKind()), QString::number(item.catchupDays()),
+                       item.catchupSource(), QString::number(item.catchupCorrection())}
+        .join(u'|');
+}
+
 } // namespace
 
 class TestM3u : public QObject {
@@ -197,6 +205,88 @@ private Q_SLOTS:
             QCOMPARE(items[1].name(), QStringLiteral("Channel 2"));
             QCOMPARE(items[1].number(), number);
             QCOMPARE(items[2].number(), std::nullopt);
+        }
+    }
+
+    void catchup_data() {
+        QTest::addColumn<QByteArray>("header"); // attributes of the #EXTM3U line
+        QTest::addColumn<QByteArray>("entry");  // and of the #EXTINF lines
+        QTest::addColumn<QString>("catchup");
+        const QByteArray defaults = "catchup=\"append\" catchup-days=\"5\" "
+                                    "catchup-source=\"?u={utc}\" catchup-correction=\"-0.5\"";
+        QTest::newRow("none") << QByteArray() << QByteArray() << "";
+        QTest::newRow("the entry's own")
+            << QByteArray()
+            << QByteArray("catchup=\"default\" catchup-days=\"7\" "
+                          "catchup-source=\"http://a/{utc}\" catchup-correction=1.5")
+            << "default|7|http://a/{utc}|90";
+        QTest::newRow("the header's") << defaults << QByteArray() << "append|5|?u={utc}|-30";
+        QTest::newRow("the entry's over the header's")
+            << defaults << QByteArray("catchup-type=\"FS\" catchup-days=2 catchup-correction=2")
+            << "flussonic|2|?u={utc}|120";
+        QTest::newRow("three days unless told")
+            << QByteArray() << QByteArray("CATCHUP=\"Xc\"") << "xc|3||0";
+        QTest::newRow("timeshift over the header's")
+            << defaults << QByteArray("timeshift=\"4\"") << "shift|4|?u={utc}|-30";
+        QTest::newRow("tvg-rec") << QByteArray() << QByteArray("tvg-rec=\"2\"") << "shift|2||0";
+        QTest::newRow("not over the entry's own kind")
+            << QByteArray() << QByteArray("catchup=\"xc\" tvg-rec=\"2\" catchup-days=\"9\"")
+            << "xc|9||0";
+        QTest::newRow("timeshift 0") << QByteArray() << QByteArray("timeshift=\"0\"") << "";
+        QTest::newRow("timeshift of the header")
+            << QByteArray("timeshift=\"4\"") << QByteArray() << "";
+        QTest::newRow("deeper than the most")
+            << QByteArray() << QByteArray("catchup=shift catchup-days=100000") << "shift|9999||0";
+        QTest::newRow("days abc") << QByteArray()
+                                  << QByteArray("catchup=\"shift\" catchup-days=\"abc\"") << "";
+        QTest::newRow("days abc over the header's")
+            << defaults << QByteArray("catchup-days=\"abc\"") << "";
+        QTest::newRow("no days") << QByteArray() << QByteArray("catchup=shift catchup-days=0")
+                                 << "";
+        QTest::newRow("kind weird") << defaults << QByteArray("catchup=\"weird\"") << "";
+        QTest::newRow("correction x")
+            << QByteArray("catchup=shift catchup-correction=\"x\"") << QByteArray() << "";
+        QTest::newRow("correction past a week")
+            << QByteArray() << QByteArray("catchup=shift catchup-correction=\"200\"") << "";
+    }
+
+    // Every entry gets its archive in whichever piece it is read; the first one's long title
+    // puts the others in later pieces.
+    void catchup() {
+        QFETCH(QByteArray, header);
+        QFETCH(QByteArray, entry);
+        QFETCH(QString, catchup);
+        // (A bare value runs to the next white space, the title's comma included.)
+        const QByteArray text = "#EXTM3U " + header + "\n#EXTINF:-1 " + entry + " ," +
+                                QByteArray(100, 'A') + "\nhttp://a/1\n#EXTINF:-1 " + entry +
+                                " ,B\nhttp://a/2\n#EXTINF:-1 " + entry + " ,C\nhttp://a/3\n";
+        for (qsizetype parts = 1; parts <= 4; ++parts) {
+            const Catalogue catalogue = parseM3uInParts(text, parts);
+            QCOMPARE(catalogue.items->size(), 3);
+            for (const MediaItem &item : *catalogue.items)
+                QCOMPARE(catchupOf(item), catchup);
+        }
+    }
+
+    // An #EXTM3U line sets the defaults of the entries after it, also when it is not the first
+    // line, in any piece.
+    void catchupDefaultsAcrossPieces() {
+        QByteArray text = "# a comment first\n#EXTM3U catchup=\"shift\"\n";
+        for (int i = 0; i < 60; ++i) {
+            text += "#EXTINF:-1,T" + QByteArray::number(i) + "\nhttp://a/" + QByteArray::number(i) +
+                    "\n";
+            if (i == 20) text += "#EXTM3U catchup=\"append\" catchup-source=\"?t={utc}\"\n";
+            if (i == 40) text += "#EXTM3U\n";
+        }
+        const Catalogue whole = parseM3uInParts(text, 1);
+        QCOMPARE(catchupOf(whole.items->at(20)), QStringLiteral("shift|3||0"));
+        QCOMPARE(catchupOf(whole.items->at(21)), QStringLiteral("append|3|?t={utc}|0"));
+        QCOMPARE(catchupOf(whole.items->at(41)), QString());
+        for (qsizetype parts = 2; parts <= 8; ++parts) {
+            const Catalogue pieces = parseM3uInParts(text, parts);
+            QCOMPARE(pieces.items->size(), whole.items->size());
+            for (qsizetype i = 0; i < whole.items->size(); ++i)
+                QCOMPARE(pieces.items->at(i), whole.items->at(i));
         }
     }
 

@@ -11,6 +11,7 @@
 #include <QJsonObject>
 #include <QLocale>
 #include <algorithm>
+#include <cmath>
 
 namespace jel {
 
@@ -27,7 +28,26 @@ void appendText(QByteArray &out, const std::optional<QString> &text) {
         out += "null";
 }
 
-void appendItem(QByteArray &out, const MediaItem &item, const QString &password) {
+// The archive of a channel: what its addresses are made from, with the server's zone; or null.
+void appendCatchup(QByteArray &out, const MediaItem &item, const QString &zone,
+                   const QString &password) {
+    if (item.catchupKind() == CatchupKind::none) {
+        out += "null";
+        return;
+    }
+    out += "{\"kind\":";
+    appendJsonString(out, catchupKindName(item.catchupKind()));
+    out += ",\"days\":" + QByteArray::number(item.catchupDays()) + ",\"source\":";
+    appendJsonString(out, maskCredentials(item.catchupSource(), password));
+    out += ",\"correction\":";
+    appendNumber(out, item.catchupCorrection() / 60.0);
+    out += ",\"zone\":";
+    appendJsonString(out, zone);
+    out += '}';
+}
+
+void appendItem(QByteArray &out, const MediaItem &item, const QString &zone,
+                const QString &password) {
     const auto member = [&out](const char *name) {
         out += name;
         out += ':';
@@ -67,7 +87,10 @@ void appendItem(QByteArray &out, const MediaItem &item, const QString &password)
         out += ':';
         appendJsonString(out, item.headers()[i].second);
     }
-    out += "}}";
+    out += '}';
+    member(",\"catchup\"");
+    appendCatchup(out, item, zone, password);
+    out += '}';
 }
 
 } // namespace
@@ -80,7 +103,7 @@ QByteArray catalogueJson(const Catalogue &catalogue, const QString &password) {
     for (const MediaItem &item : *catalogue.items) {
         if (!first) out += ',';
         first = false;
-        appendItem(out, item, password);
+        appendItem(out, item, catalogue.serverZone, password);
     }
     out += "]}\n";
     return out;
@@ -217,7 +240,24 @@ MediaItem itemFromJson(const QByteArray &json, const QString &password) {
     const QJsonObject headers = object.value(QLatin1String("headers")).toObject();
     for (auto it = headers.begin(); it != headers.end(); ++it)
         fields.headers.append({it.key(), it.value().toString()});
+    const QJsonObject catchup = object.value(QLatin1String("catchup")).toObject();
+    const QByteArray catchupSource =
+        unmasked(catchup.value(QLatin1String("source")).toString(), password).toUtf8();
+    if (const auto catchupKind =
+            catchupKindFromName(catchup.value(QLatin1String("kind")).toString().toUtf8())) {
+        fields.catchupKind = *catchupKind;
+        fields.catchupDays = catchup.value(QLatin1String("days")).toInt();
+        fields.catchupSource = catchupSource;
+        fields.catchupCorrection =
+            int(std::lround(catchup.value(QLatin1String("correction")).toDouble() * 60));
+    }
     return MediaItem(fields);
+}
+
+QString serverZoneFromJson(const QByteArray &json) {
+    const QJsonObject catchup = objectOf(json, "item").value(QLatin1String("catchup")).toObject();
+    const QString zone = catchup.value(QLatin1String("zone")).toString();
+    return zone.isEmpty() ? QStringLiteral("UTC") : zone;
 }
 
 PlaylistSource sourceFromJson(const QByteArray &json) {

@@ -23,6 +23,9 @@ namespace jel {
 // masked path segments of its address read `password` again, so that an item of a provider's
 // M3U export is still recognised as the account's.
 [[nodiscard]] MediaItem itemFromJson(const QByteArray &json, const QString &password = {});
+// The zone of the server's archive times an item in catalogueJson's form gives: UTC when it
+// gives none. Throws FormatError when it is no JSON object.
+[[nodiscard]] QString serverZoneFromJson(const QByteArray &json);
 // A playlist source in its stored form. Throws FormatError when it is not one.
 [[nodiscard]] PlaylistSource sourceFromJson(const QByteArray &json);
 

@@ -1,5 +1,6 @@
 // jel-inspect: shows what a playlist or guide contains, using the player's own parsers.
 
+#include "inspectcatchup.h"
 #include "inspectjson.h"
 #include "inspectoutput.h"
 #include "inspectprovider.h"
@@ -32,6 +33,9 @@ const char usage[] =
     "                                               (password on standard input)\n"
     "       jel-inspect episodes SOURCE.json SERIES.json [--json]\n"
     "       jel-inspect details SOURCE.json ITEM.json [--json]\n"
+    "       jel-inspect catchup SOURCE.json ITEM.json START STOP [--now NOW] [--json]\n"
+    "                    (times as Unix seconds or ISO 8601 with a zone; an account's password\n"
+    "                     on standard input)\n"
     "       jel-inspect add-source SOURCE.json   (loads it, then saves it as the player does)\n"
     "       jel-inspect saved\n";
 
@@ -121,6 +125,11 @@ int main(int argc, char *argv[]) {
     const bool json = args.removeAll(QStringLiteral("--json")) > 0;
     if (isSavedCommand(args)) {
         if (const int code = QCoro::waitFor(inspectSaved(args)); code != 2) return code;
+        std::fputs(usage, stderr);
+        return 2;
+    }
+    if (isCatchupCommand(args)) {
+        if (const int code = inspectCatchup(args, json); code != 2) return code;
         std::fputs(usage, stderr);
         return 2;
     }

@@ -4,6 +4,7 @@
 #include "models/credentialmask.h"
 
 #include <QSet>
+#include <QTextStream>
 #include <cstdio>
 #include <sys/resource.h>
 #if defined(__GLIBC__)
@@ -14,6 +15,11 @@ namespace jel {
 
 void write(const QByteArray &bytes) {
     std::fwrite(bytes.constData(), 1, size_t(bytes.size()), stdout);
+}
+
+QString passwordFromInput() {
+    QTextStream input(stdin);
+    return input.readLine();
 }
 
 int failed(const QString &sentence, bool json) {

@@ -9,6 +9,8 @@ namespace jel {
 
 // Writes `bytes` to standard output as they are.
 void write(const QByteArray &bytes);
+// The password, read from standard input so that it never shows in the process list.
+[[nodiscard]] QString passwordFromInput();
 // Shows the sentence of a failure (as {"error": …} with --json) and gives the exit code, 1.
 int failed(const QString &sentence, bool json);
 // Prints the items of each kind, the number of groups and the guide address, masked with the

@@ -11,7 +11,6 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QSet>
-#include <QTextStream>
 #include <cstdio>
 
 namespace jel {
@@ -23,12 +22,6 @@ QByteArray fileText(const QString &path) {
     if (!file.open(QIODevice::ReadOnly))
         throw FormatError(QStringLiteral("The file could not be read."));
     return file.readAll();
-}
-
-// The password comes from standard input, so it never shows in the process list.
-QString passwordFromInput() {
-    QTextStream input(stdin);
-    return input.readLine();
 }
 
 // `load`'s source: a stored source file, or one given inline. Empty when not understood.
