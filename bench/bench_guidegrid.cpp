@@ -87,11 +87,8 @@ int main(int argc, char **argv) {
 
     QQmlEngine engine;
     jel::prepareEngine(engine);
-    QQuickWindow *window = jel::bench::homeWindow(engine, app);
+    const auto [window, screen, shell] = jel::bench::homeWindow(engine, app);
     if (!window) return 1;
-    auto *screen = window->property("screen").value<QQuickItem *>();
-    auto *shell = screen->property("shell").value<jel::HomeShell *>();
-    QSignalSpy(window, &QQuickWindow::frameSwapped).wait(5000);
     shell->navigate(1);
     QSignalSpy(window, &QQuickWindow::frameSwapped).wait(1000);
     std::printf("catalogue: %lld items; guide: %lld programmes\n", qlonglong(app.items()->size()),

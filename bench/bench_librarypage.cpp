@@ -53,12 +53,9 @@ int main(int argc, char **argv) {
 
     QQmlEngine engine;
     jel::prepareEngine(engine);
-    QQuickWindow *window = jel::bench::homeWindow(engine, app);
+    const auto [window, screen, shell] = jel::bench::homeWindow(engine, app);
     if (!window) return 1;
-    auto *screen = window->property("screen").value<QQuickItem *>();
-    auto *shell = screen->property("shell").value<jel::HomeShell *>();
     jel::LibraryBrowser &library = *shell->library();
-    QSignalSpy(window, &QQuickWindow::frameSwapped).wait(5000);
 
     std::printf("catalogue: %lld items\n", qlonglong(app.items()->size()));
     const double movies = toScreen(*window, 1, [&](int) { shell->navigate(2); });

@@ -1,6 +1,7 @@
 #include "benchscreen.h"
 
 #include "benchdata.h"
+#include "homeshell.h"
 #include "models/playlistsource.h"
 #include "ui/theme/jeltheme.h"
 
@@ -8,6 +9,7 @@
 #include <QEventLoop>
 #include <QQmlComponent>
 #include <QQuickStyle>
+#include <QSignalSpy>
 #include <QTimer>
 #include <cstdio>
 #include <cstdlib>
@@ -68,7 +70,7 @@ double toFrame(QQuickWindow &window, const std::function<void()> &change,
     return double(clock.nsecsElapsed()) / 1e6;
 }
 
-QQuickWindow *homeWindow(QQmlEngine &engine, AppState &app) {
+HomeWindow homeWindow(QQmlEngine &engine, AppState &app) {
     QQmlComponent component(&engine);
     component.setData("import QtQuick\nimport JelPlayer.Home\n"
                       "Window { id: window; width: 1280; height: 800; visible: true\n"
@@ -78,8 +80,14 @@ QQuickWindow *homeWindow(QQmlEngine &engine, AppState &app) {
                       QUrl());
     auto *window = qobject_cast<QQuickWindow *>(component.createWithInitialProperties(
         {{QStringLiteral("app"), QVariant::fromValue(&app)}}));
-    if (!window) std::fprintf(stderr, "%s\n", qPrintable(component.errorString()));
-    return window;
+    if (!window) {
+        std::fprintf(stderr, "%s\n", qPrintable(component.errorString()));
+        return {};
+    }
+    auto *screen = window->property("screen").value<QQuickItem *>();
+    auto *shell = screen->property("shell").value<HomeShell *>();
+    QSignalSpy(window, &QQuickWindow::frameSwapped).wait(5000);
+    return {window, screen, shell};
 }
 
 BigPlaylist::BigPlaylist(int entries) {

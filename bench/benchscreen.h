@@ -11,6 +11,10 @@
 #include <functional>
 #include <memory>
 
+namespace jel {
+class HomeShell;
+}
+
 namespace jel::bench {
 
 // What the benchmarks that draw the interface offscreen share: the player's style and font,
@@ -29,9 +33,14 @@ double toFrame(
     QQuickWindow &window, const std::function<void()> &change,
     const std::function<bool()> &ready = [] { return true; });
 
-// A 1280 × 800 window with the home screen over `app` (its "screen" property), or nullptr,
-// with the reason on standard error.
-[[nodiscard]] QQuickWindow *homeWindow(QQmlEngine &engine, AppState &app);
+// A 1280 × 800 window with the home screen over `app`, once it has drawn its first frame;
+// no window, with the reason on standard error, when it cannot be made.
+struct HomeWindow {
+    QQuickWindow *window = nullptr;
+    QQuickItem *screen = nullptr;
+    HomeShell *shell = nullptr;
+};
+[[nodiscard]] HomeWindow homeWindow(QQmlEngine &engine, AppState &app);
 
 // A generated playlist of `entries` entries on a loopback server, saved as the one playlist of
 // stores in memory, so that a state started over them loads it.
