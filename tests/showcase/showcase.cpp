@@ -198,7 +198,8 @@ QByteArray guide() {
         bool episodes;
     };
     static const Show shows[] = {
-        {"Morning Briefing", "News", "The night's news and the day ahead, with the weather.", false},
+        {"Morning Briefing", "News", "The night's news and the day ahead, with the weather.",
+         false},
         {"World Today", "News", "Reports from correspondents around the world.", false},
         {"Match Day Live", "Sport", "Build-up, kick-off and every goal of the afternoon.", false},
         {"Classic Matinee", "Film", "A restored favourite from the golden age of cinema.", false},

@@ -72,6 +72,26 @@ private Q_SLOTS:
         QTEST(timeline.revealed(scroll, 1000, start, end), "revealed");
     }
 
+    // The span the rows ask for stays while the view is inside it, and moves to start a
+    // quarter of a view before the view when it leaves it, never before the timeline.
+    void keptSpan_data() {
+        QTest::addColumn<double>("spanStart");
+        QTest::addColumn<double>("scroll");
+        QTest::addColumn<double>("kept");
+        // A view 1 000 px wide: the span is 1 500 px.
+        QTest::newRow("view inside") << 1000.0 << 1200.0 << 1000.0;
+        QTest::newRow("view at both ends") << 1000.0 << 1500.0 << 1000.0;
+        QTest::newRow("view past the end") << 1000.0 << 1501.0 << 1251.0;
+        QTest::newRow("view before the start") << 1000.0 << 999.0 << 749.0;
+        QTest::newRow("a day later") << 1000.0 << 10600.0 << 10350.0;
+        QTest::newRow("near the timeline's start") << 1000.0 << 100.0 << 0.0;
+    }
+    void keptSpan() {
+        QFETCH(double, spanStart);
+        QFETCH(double, scroll);
+        QTEST(GuideTimeline::keptSpan(spanStart, scroll, 1000), "kept");
+    }
+
     // The blocks of a row in a visible span: programmes, and the gaps between them.
     void blocks_data() {
         QTest::addColumn<QList<Programme>>("row");

@@ -76,6 +76,11 @@ GuideTimeline::Block GuideTimeline::blockAt(const QList<Programme> *programmes, 
     return found.isEmpty() ? Block{m_start, m_stop, -1} : found.first();
 }
 
+double GuideTimeline::keptSpan(double spanStart, double scroll, double view) {
+    if (scroll >= spanStart && scroll + view <= spanStart + spanLanes * view) return spanStart;
+    return std::max(0.0, scroll - view / 4);
+}
+
 double GuideTimeline::revealed(double scroll, double view, double start, double end,
                                double margin) const {
     if (start < scroll + margin || end - start > view - 2 * margin)

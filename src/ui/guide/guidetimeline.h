@@ -47,6 +47,13 @@ public:
     [[nodiscard]] double revealed(double scroll, double view, double start, double end,
                                   double margin = 48) const;
 
+    // Rows ask for the blocks of a span `spanLanes` views wide, a quarter of a view either side
+    // of it, and again only when the view leaves it, so scrolling a little makes no new
+    // blocks. Where that span starts for a view `view` px wide scrolled to `scroll`, from the
+    // span that starts at `spanStart`.
+    static constexpr double spanLanes = 1.5;
+    [[nodiscard]] static double keptSpan(double spanStart, double scroll, double view);
+
     // The ruler's marks in [from, to): every local half hour.
     [[nodiscard]] QList<qint64> marks(qint64 from, qint64 to) const;
 

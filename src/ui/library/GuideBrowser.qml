@@ -18,15 +18,13 @@ FocusScope {
     readonly property int rowHeight: 64
     // How far time has scrolled, in pixels of the timeline.
     property real scrollX: 0
-    // Rows ask for the blocks of a span a quarter of a lane wider than the view on each side,
-    // and again only when the view leaves it, so scrolling a little makes no new blocks.
+    // The span of the timeline the rows ask for blocks of (see GuideTimeline::keptSpan).
     property real spanStart: 0
-    readonly property real spanEnd: spanStart + 1.5 * laneWidth
+    readonly property real spanEnd: spanStart + grid.spanLanes * laneWidth
     onScrollXChanged: keepSpan()
     onLaneWidthChanged: keepSpan()
     function keepSpan() {
-        if (scrollX < spanStart || scrollX + laneWidth > spanEnd)
-            spanStart = Math.max(0, scrollX - laneWidth / 4)
+        spanStart = grid.keptSpan(spanStart, scrollX, laneWidth)
     }
     // What a block of a row's pool shows while the row has fewer blocks.
     readonly property var noBlock: ({ x: 0, width: 0, title: "", times: "", programme: false,

@@ -27,6 +27,7 @@ class GuideGrid : public QObject {
     // Whether any channel shown has a number, so the channel column keeps room for them.
     Q_PROPERTY(bool numbered READ numbered NOTIFY changed)
     Q_PROPERTY(qreal nowX READ nowX NOTIFY clockChanged)
+    Q_PROPERTY(qreal spanLanes READ spanLanes CONSTANT)
     // Changes whenever the blocks may have: another list or guide, or the minute's tick.
     Q_PROPERTY(int revision READ revision NOTIFY clockChanged)
     Q_PROPERTY(int focusRow READ focusRow NOTIFY focusChanged)
@@ -86,6 +87,11 @@ public:
     // px wide.
     Q_INVOKABLE qreal revealFocus(qreal scrollX, qreal laneWidth) const {
         return m_timeline.revealed(scrollX, laneWidth, focusX(), focusX() + focusWidth());
+    }
+    // Where the span of blocks the rows ask for starts, and how many lanes it is wide.
+    [[nodiscard]] qreal spanLanes() const { return GuideTimeline::spanLanes; }
+    Q_INVOKABLE qreal keptSpan(qreal spanStart, qreal scrollX, qreal laneWidth) const {
+        return GuideTimeline::keptSpan(spanStart, scrollX, laneWidth);
     }
     // Focuses the block of `row` at `x` (a click).
     Q_INVOKABLE void focusAt(int row, qreal x);
