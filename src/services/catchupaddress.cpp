@@ -214,12 +214,14 @@ ProviderException programmeNotInArchive() {
     return ProviderException(QStringLiteral("This programme is not available to watch again."));
 }
 
+bool inArchive(const MediaItem &item, qint64 start, qint64 stop, qint64 now) {
+    return item.catchupKind() != CatchupKind::none && start < stop && start < now &&
+           now - start <= qint64(item.catchupDays()) * 86'400;
+}
+
 QString catchupAddress(const MediaItem &item, const QTimeZone &serverZone, qint64 start,
                        qint64 stop, QStringView catchupId, qint64 now) {
-    const qint64 days = item.catchupDays();
-    if (item.catchupKind() == CatchupKind::none || stop <= start || start >= now ||
-        now - start > days * 86'400)
-        throw programmeNotInArchive();
+    if (!inArchive(item, start, stop, now)) throw programmeNotInArchive();
     const qint64 correction = qint64(item.catchupCorrection()) * 60;
     const Times times{start + correction, stop + correction, now};
     const QString live = item.url();

@@ -12,6 +12,10 @@ namespace jel {
 // reaches, any of a channel without one.
 [[nodiscard]] ProviderException programmeNotInArchive();
 
+// Whether the archive of `item`'s channel keeps the programme [start, stop) at `now`: it has
+// started, and not longer ago than the archive reaches.
+[[nodiscard]] bool inArchive(const MediaItem &item, qint64 start, qint64 stop, qint64 now);
+
 // The address that plays the programme [start, stop) (Unix seconds) of `item`'s channel from its
 // archive at `now`: built from the item's live address and archive fields, with the server's
 // times in `serverZone` (an account's; UTC for a playlist) and the guide's `catchupId` for the

@@ -127,6 +127,11 @@ public:
     // channel whose guide id finds no programmes is found by the guide's display names: its
     // guide name (tvg-name), then its name, when exactly one guide channel has it.
     [[nodiscard]] QList<Programme> nowNext(const MediaItem &item) const;
+    // The programme on now on the live `channel` when its archive keeps it: it can start over.
+    [[nodiscard]] std::optional<Programme> startOverProgramme(const MediaItem &channel) const;
+    // The first programme of the channel's guide that starts at `time` (UTC seconds) or later.
+    [[nodiscard]] std::optional<Programme> programmeAfter(const MediaItem &channel,
+                                                         qint64 time) const;
     // How many of the catalogue's live channels the guide has programmes for, once the guide
     // has loaded; nothing while it loads or when no guide loaded.
     using GuideCoverage = GuideMerge::Coverage;

@@ -3,6 +3,7 @@
 #include "models/digestset.h"
 #include "models/errors.h"
 #include "models/jsontext.h"
+#include "services/catchupaddress.h"
 #include "services/jsondocument.h"
 #include "storekeys.h"
 
@@ -209,6 +210,24 @@ QList<Programme> AppState::nowNext(const MediaItem &item) const {
         if (result.size() == 2) break;
     }
     return result;
+}
+
+std::optional<Programme> AppState::startOverProgramme(const MediaItem &channel) const {
+    const qint64 now = clock().toSecsSinceEpoch();
+    const QList<Programme> nowAndNext = nowNext(channel);
+    if (nowAndNext.isEmpty()) return std::nullopt;
+    const Programme &onNow = nowAndNext.first();
+    if (onNow.start > now || !inArchive(channel, onNow.start, onNow.stop, now))
+        return std::nullopt;
+    return onNow;
+}
+
+std::optional<Programme> AppState::programmeAfter(const MediaItem &channel, qint64 time) const {
+    const QList<Programme> *programmes = m_guide->programmesOf(channel);
+    if (!programmes) return std::nullopt;
+    const auto next = std::find_if(programmes->cbegin(), programmes->cend(),
+                                   [time](const Programme &p) { return p.start >= time; });
+    return next == programmes->cend() ? std::nullopt : std::optional(*next);
 }
 
 } // namespace jel

@@ -111,47 +111,72 @@ void FakeProvider::serveAccount(FakeAccount account, const QString &base) {
     };
     route(base + QStringLiteral("/get.php"), guarded(shared->playlist));
     route(base + QStringLiteral("/xmltv.php"), guarded(shared->guide));
+    if (!shared->archive) return;
+    routeUnder(base + QStringLiteral("/timeshift"), [shared](const Request &request) {
+        Response refused;
+        refused.status = 404;
+        // /timeshift/USER/PASS/MINUTES/YYYY-MM-DD:HH-MM/ID.EXT
+        const QStringList parts = request.path.mid(request.path.indexOf(u"/timeshift/") + 11)
+                                      .split(u'/');
+        if (parts.size() != 5) return refused;
+        if (parts[0] != shared->username || parts[1] != shared->password) {
+            refused.status = 401;
+            return refused;
+        }
+        bool whole = false;
+        const int minutes = parts[2].toInt(&whole);
+        QDateTime start = QDateTime::fromString(parts[3], QStringLiteral("yyyy-MM-dd:HH-mm"));
+        if (!whole || minutes < 1 || !start.isValid()) return refused;
+        start.setTimeZone(shared->archiveZone);
+        return shared->archive(request, parts[4], start, minutes);
+    });
 }
 
 void FakeProvider::serveMedia(const QString &path, QByteArray bytes, const QByteArray &contentType,
                               qint64 heldFrom, std::shared_ptr<Gate> held) {
     route(path, [bytes, contentType, heldFrom, held](const Request &request) {
-        Response response;
-        response.contentType = contentType;
-        response.headers.append({QByteArray("Accept-Ranges"), QByteArray("bytes")});
-        const QByteArray range = request.headers.value("range");
-        if (!range.startsWith("bytes=")) {
-            response.body = bytes;
-            if (held && heldFrom >= 0) {
-                response.stallAfterBytes = heldFrom;
-                response.resume = held;
-            }
-            return response;
-        }
-        const QList<QByteArray> bounds = range.mid(6).split('-');
-        const qint64 first = bounds.value(0).toLongLong();
-        qint64 last = bounds.value(1).isEmpty() ? bytes.size() - 1 : bounds.value(1).toLongLong();
-        last = std::min<qint64>(last, bytes.size() - 1);
-        if (first > last) {
-            response.status = 416;
-            response.headers.append(
-                {"Content-Range", "bytes */" + QByteArray::number(bytes.size())});
-            return response;
-        }
-        response.status = 206;
-        if (held && heldFrom >= 0 && first >= heldFrom) {
-            response.gate = held;
-        } else if (held && heldFrom >= 0) {
-            response.stallAfterBytes = heldFrom - first;
+        return media(request, bytes, contentType, heldFrom, held);
+    });
+}
+
+Response FakeProvider::media(const Request &request, const QByteArray &bytes,
+                             const QByteArray &contentType, qint64 heldFrom,
+                             const std::shared_ptr<Gate> &held) {
+    Response response;
+    response.contentType = contentType;
+    response.headers.append({QByteArray("Accept-Ranges"), QByteArray("bytes")});
+    const QByteArray range = request.headers.value("range");
+    if (!range.startsWith("bytes=")) {
+        response.body = bytes;
+        if (held && heldFrom >= 0) {
+            response.stallAfterBytes = heldFrom;
             response.resume = held;
         }
-        response.body = bytes.mid(first, last - first + 1);
-        response.headers.append(
-            {QByteArray("Content-Range"), "bytes " + QByteArray::number(first) + '-' +
-                                              QByteArray::number(last) + '/' +
-                                              QByteArray::number(bytes.size())});
         return response;
-    });
+    }
+    const QList<QByteArray> bounds = range.mid(6).split('-');
+    const qint64 first = bounds.value(0).toLongLong();
+    qint64 last = bounds.value(1).isEmpty() ? bytes.size() - 1 : bounds.value(1).toLongLong();
+    last = std::min<qint64>(last, bytes.size() - 1);
+    if (first > last) {
+        response.status = 416;
+        response.headers.append(
+            {"Content-Range", "bytes */" + QByteArray::number(bytes.size())});
+        return response;
+    }
+    response.status = 206;
+    if (held && heldFrom >= 0 && first >= heldFrom) {
+        response.gate = held;
+    } else if (held && heldFrom >= 0) {
+        response.stallAfterBytes = heldFrom - first;
+        response.resume = held;
+    }
+    response.body = bytes.mid(first, last - first + 1);
+    response.headers.append(
+        {QByteArray("Content-Range"), "bytes " + QByteArray::number(first) + '-' +
+                                          QByteArray::number(last) + '/' +
+                                          QByteArray::number(bytes.size())});
+    return response;
 }
 
 QString FakeProvider::base() const {

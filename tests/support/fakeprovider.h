@@ -1,9 +1,11 @@
 #pragma once
 
 #include <QByteArray>
+#include <QDateTime>
 #include <QHash>
 #include <QList>
 #include <QTcpServer>
+#include <QTimeZone>
 #include <QUrl>
 #include <QUrlQuery>
 #include <functional>
@@ -83,6 +85,13 @@ struct FakeAccount {
     QHash<QString, QList<Response>> turns;
     Response playlist = json("#EXTM3U\n"); // get.php
     Response guide = json("<tv/>");        // xmltv.php
+    // The archive: what /timeshift/USER/PASS/MINUTES/YYYY-MM-DD:HH-MM/ID.EXT answers for the
+    // stream "ID.EXT" from `start` (read in `archiveZone`) for `minutes`. Unset, or another
+    // form of address: 404.
+    std::function<Response(const Request &, const QString &stream, const QDateTime &start,
+                           int minutes)>
+        archive;
+    QTimeZone archiveZone = QTimeZone::utc();
 
     static Response json(const QByteArray &body);
 };
@@ -117,6 +126,11 @@ public:
     void serveMedia(const QString &path, QByteArray bytes,
                     const QByteArray &contentType = "video/mp2t", qint64 heldFrom = -1,
                     std::shared_ptr<Gate> held = {});
+    // The answer of serveMedia to `request`, for handlers that serve media of their own.
+    [[nodiscard]] static Response media(const Request &request, const QByteArray &bytes,
+                                        const QByteArray &contentType = "video/mp2t",
+                                        qint64 heldFrom = -1,
+                                        const std::shared_ptr<Gate> &held = {});
     // The address of the server without a trailing "/", such as http://127.0.0.1:4242, or
     // https:// for a server over TLS.
     [[nodiscard]] QString base() const;

@@ -87,6 +87,16 @@ struct Fixture {
             MpvPlayer::Options{QStringLiteral("null"), audio, caFile},
             std::make_unique<test::FakeFullScreen>(&windowFullScreen, &fullScreenChanges));
     }
+    // Opens `programme` of the live `channel` from its archive.
+    std::unique_ptr<PlaybackController> replay(const MediaItem &channel,
+                                               const Programme &programme) {
+        PlaybackController::Opening opening{&app, channel, {channel}, false, stallLimit};
+        opening.programme = programme;
+        return std::make_unique<PlaybackController>(
+            std::move(opening),
+            MpvPlayer::Options{QStringLiteral("null"), QStringLiteral("null"), caFile},
+            std::make_unique<test::FakeFullScreen>(&windowFullScreen, &fullScreenChanges));
+    }
     // Opens `first` with the engine at its slowest, a hundredth of real time, so the whole
     // second of the position moves only when the test seeks. (A pause would not hold: every
     // open plays.)

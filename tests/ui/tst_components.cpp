@@ -79,6 +79,11 @@ public:
         const qsizetype at = lineup.indexOf(item);
         co_return at < 0 ? item : lineup.at((at + m_zaps) % lineup.size());
     }
+    QCoro::Task<jel::MediaItem> replay(jel::MediaItem channel, jel::Programme programme,
+                                       QList<jel::MediaItem>) override {
+        m_played.append(channel.name() + QStringLiteral(": ") + programme.title());
+        co_return channel;
+    }
     QCoro::Task<> showMovie(jel::MediaItem) override { co_return; }
     QCoro::Task<> showEpisodes(jel::MediaItem, jel::PlaylistSource) override { co_return; }
 

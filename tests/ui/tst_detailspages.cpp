@@ -33,6 +33,9 @@ public:
         co_await std::move(recording);
         co_return item;
     }
+    QCoro::Task<MediaItem> replay(MediaItem channel, Programme, QList<MediaItem>) override {
+        co_return channel;
+    }
     QCoro::Task<> showMovie(MediaItem) override { co_return; }
     QCoro::Task<> showEpisodes(MediaItem, PlaylistSource) override { co_return; }
 

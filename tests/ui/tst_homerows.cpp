@@ -27,6 +27,9 @@ public:
         co_await std::move(recording);
         co_return item;
     }
+    QCoro::Task<MediaItem> replay(MediaItem channel, Programme, QList<MediaItem>) override {
+        co_return channel;
+    }
     QCoro::Task<> showMovie(MediaItem movie) override {
         detailsShown.append(movie.name());
         QCoro::Task<MediaItem> playing = play(movie, {movie}, true);

@@ -4,6 +4,7 @@
 #include "homeshell.h"
 #include "livechannels.h"
 #include "memoryapp.h"
+#include "programmetimes.h"
 #include "state/appstate.h"
 
 #include <QAbstractItemModelTester>
@@ -28,6 +29,15 @@ public:
         const qsizetype at = lineup.indexOf(item);
         co_return at < 0 ? item : lineup.at((at + stepsBy) % lineup.size());
     }
+    QCoro::Task<MediaItem> replay(MediaItem channel, Programme programme,
+                                  QList<MediaItem> lineup) override {
+        replayed.append(channel.name() + QStringLiteral(": ") + programme.title());
+        QStringList names;
+        for (const MediaItem &entry : lineup)
+            names.append(entry.name());
+        lineups.append(names);
+        co_return channel;
+    }
     QCoro::Task<> showMovie(MediaItem movie) override {
         pages.append(QStringLiteral("details of ") + movie.name());
         co_return;
@@ -40,6 +50,7 @@ public:
 
     int stepsBy = 0;
     QStringList played;
+    QStringList replayed;
     QStringList pages;
     QList<QStringList> lineups;
     bool resumed = false;
@@ -621,8 +632,8 @@ private Q_SLOTS:
     void clockTimes() {
         QFETCH(QTime, time);
         const QDateTime at(QDate(2026, 6, 1), time);
-        QTEST(LiveChannels::clockTime(at, false), "twelve");
-        QTEST(LiveChannels::clockTime(at, true), "twentyFour");
+        QTEST(clockTime(at, false), "twelve");
+        QTEST(clockTime(at, true), "twentyFour");
     }
 
     void programmeProgressIsClamped() {

@@ -2,6 +2,8 @@
 #include "playbackfixture.h"
 
 #include <QTemporaryDir>
+#include <QTimeZone>
+#include <tuple>
 
 using namespace jel;
 using namespace jel::test;
@@ -407,6 +409,116 @@ private Q_SLOTS:
         QCOMPARE(saved.duration, 60);
         QVERIFY(saved.seconds >= 59);
         QVERIFY(!saved.resumable());
+    }
+
+    // A channel whose archive keeps three programmes of 8 s, then one on now; the archive
+    // answers 404 for the third, "Lost". Ends with the guide loaded.
+    static MediaItem archiveChannel(Fixture &f, qint64 now) {
+        const auto time = [](qint64 seconds) {
+            return QDateTime::fromSecsSinceEpoch(seconds, QTimeZone::utc())
+                       .toString(QStringLiteral("yyyyMMddHHmmss"))
+                       .toUtf8() +
+                   " +0000";
+        };
+        const qint64 first = now - 1000;
+        QByteArray guide = "<tv>";
+        for (const auto &[title, from, to] :
+             {std::tuple{"First part", first, first + 8}, {"Second part", first + 8, first + 16},
+              {"Lost", first + 16, first + 24}, {"On now", first + 24, now + 3600}})
+            guide += "<programme channel=\"arc\" start=\"" + time(from) + "\" stop=\"" +
+                     time(to) + "\"><title>" + title + "</title></programme>";
+        f.server.route(QStringLiteral("/guide.xml"), FakeAccount::json(guide + "</tv>"));
+        f.server.route(QStringLiteral("/archive/arc.ts"), [first](const Request &request) {
+            const qint64 from = request.form(QStringLiteral("from")).toLongLong();
+            const qint64 to = request.form(QStringLiteral("to")).toLongLong();
+            if (from == first + 16 || to <= from) {
+                Response missing;
+                missing.status = 404;
+                return missing;
+            }
+            // A programme longer than the clips of the tests sends its first 10 s.
+            return FakeProvider::media(request, TestMedia::channel(int(std::min<qint64>(to - from, 10))));
+        });
+        Response playlist;
+        playlist.body = "#EXTM3U url-tvg=\"" + f.server.base().toUtf8() +
+                        "/guide.xml\"\n#EXTINF:-1 tvg-id=\"arc\" catchup=\"default\" "
+                        "catchup-source=\"" +
+                        f.server.base().toUtf8() +
+                        "/archive/arc.ts?from={utc}&to={utcend}\",Archive one\n" +
+                        f.server.base().toUtf8() + "/live/one.ts\n";
+        f.server.route(QStringLiteral("/arc.m3u"), playlist);
+        f.stores.save({{QStringLiteral("Arc"), SourceKind::m3u, f.server.base() + "/arc.m3u",
+                        {}, {}, {}}});
+        f.app.clock = [now] { return QDateTime::fromSecsSinceEpoch(now); };
+        f.start();
+        if (!QTest::qWaitFor([&] { return !f.app.guidePending(); }, 10000) ||
+            f.app.items()->size() != 1)
+            return {};
+        return f.app.items()->at(0);
+    }
+
+    // Waits for the server to be asked for `path` (from `from`, when given).
+    [[nodiscard]] static bool asked(const Fixture &f, const QString &path, qint64 from = -1) {
+        return QTest::qWaitFor(
+            [&] {
+                return std::any_of(f.server.requests().cbegin(), f.server.requests().cend(),
+                                   [&](const Request &r) {
+                                       return r.path == path &&
+                                              (from < 0 ||
+                                               r.form(QStringLiteral("from")).toLongLong() == from);
+                                   });
+            },
+            10000);
+    }
+
+    // A programme of the archive plays like a film of its length: it seeks, gives way to the
+    // next programme at its end, and that to the live stream when what follows is on now. The
+    // programme on now starts over, and "Back to live" returns; none of it is kept to continue.
+    void archiveProgrammesPlayOnToLive() {
+        Fixture f(false);
+        const qint64 now = QDateTime::currentSecsSinceEpoch();
+        const MediaItem channel = archiveChannel(f, now);
+        QCOMPARE(channel.catchupKind(), CatchupKind::fullAddress);
+        const std::optional<Programme> first = f.app.programmeAfter(channel, 0);
+        QVERIFY(first);
+
+        auto screen = f.replay(channel, *first);
+        QVERIFY(started(*screen));
+        QVERIFY(asked(f, "/archive/arc.ts", now - 1000));
+        QVERIFY(screen->archive());
+        QVERIFY(!screen->live());
+        QVERIFY(screen->seekable());
+        QVERIFY(!screen->restartable());
+        QCOMPARE(screen->title(), QStringLiteral("First part"));
+        QVERIFY(screen->subtitle().startsWith(QStringLiteral("Archive one · ")));
+        QCOMPARE(screen->lengthSeconds(), 8);
+
+        screen->seekTo(5);
+        QVERIFY(QTest::qWaitFor([&] { return screen->positionSeconds() >= 5; }, 10000));
+        QVERIFY(QTest::qWaitFor([&] { return screen->title() == u"Second part"; }, 15000));
+        QVERIFY(screen->archive());
+        QVERIFY(asked(f, "/archive/arc.ts", now - 992));
+
+        // "Lost" follows, and the archive refuses it.
+        QVERIFY(started(*screen));
+        screen->seekTo(7);
+        QVERIFY(QTest::qWaitFor([&] { return !screen->failure().isEmpty(); }, 15000));
+        QCOMPARE(screen->title(), QStringLiteral("Lost"));
+        QCOMPARE(screen->failure(),
+                 QStringLiteral("This programme could not be played from the archive."));
+        screen->backToLive();
+        QVERIFY(QTest::qWaitFor([&] { return screen->live() && !screen->opening(); }, 10000));
+        QCOMPARE(screen->failure(), QString());
+        QCOMPARE(screen->title(), QStringLiteral("Archive one"));
+        QVERIFY(asked(f, "/live/one.ts"));
+
+        QVERIFY(screen->restartable());
+        screen->startOver();
+        QVERIFY(QTest::qWaitFor([&] { return screen->archive() && !screen->opening(); }, 10000));
+        QCOMPARE(screen->title(), QStringLiteral("On now"));
+        QVERIFY(asked(f, "/archive/arc.ts", now - 976));
+        screen.reset();
+        QVERIFY(f.app.progress().isEmpty());
     }
 
     void choosingTracks() {

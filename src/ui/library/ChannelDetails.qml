@@ -65,6 +65,14 @@ Rectangle {
                 glyph: Glyphs.play
                 onClicked: details.channels.watch(details.channels.selectedRow)
             }
+            Button {
+                objectName: "startOverChannel"
+                visible: details.channels.restartable
+                look: "outlined"
+                text: "Start over"
+                glyph: Glyphs.replay
+                onClicked: details.channels.startOver()
+            }
             ToolButton {
                 objectName: "favoriteButton"
                 highlighted: true

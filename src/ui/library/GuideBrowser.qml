@@ -28,7 +28,8 @@ FocusScope {
     }
     // What a block of a row's pool shows while the row has fewer blocks.
     readonly property var noBlock: ({ x: 0, width: 0, title: "", times: "", programme: false,
-                                      past: false, now: false, progress: -1 })
+                                      past: false, replay: false, now: false,
+                                      progress: -1 })
 
     objectName: "guideBrowser"
     Accessible.role: Accessible.Table
@@ -353,7 +354,7 @@ FocusScope {
                             id: times
                             x: block.textLeft
                             y: title.y + title.height + 2
-                            width: title.width
+                            width: title.width - (replayMark.visible ? replayMark.width + 4 : 0)
                             visible: block.roomForText && text !== ""
                             text: block.modelData.times
                             textFormat: Text.PlainText
@@ -361,6 +362,16 @@ FocusScope {
                             color: Theme.muted
                             elide: Text.ElideRight
                             maximumLineCount: 1
+                        }
+                        // A past programme the channel's archive keeps: OK plays it.
+                        Icon {
+                            id: replayMark
+                            visible: block.modelData.replay && times.visible
+                            x: block.width - width - 8
+                            y: times.y + (times.height - height) / 2
+                            glyph: Glyphs.replay
+                            size: 14
+                            color: Theme.accent
                         }
                         Rectangle {
                             visible: block.modelData.progress >= 0

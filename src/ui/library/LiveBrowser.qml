@@ -67,7 +67,7 @@ FocusScope {
             kind: "live-channel-list"
             // A new list selects its first channel and shows its details from the top.
             onStartedOver: {
-                channels.startOver()
+                channels.forgetSelection()
                 pane.contentY = 0
             }
         }

@@ -1,6 +1,8 @@
 #include "guidegrid.h"
 
 #include "livechannels.h"
+#include "programmetimes.h"
+#include "services/catchupaddress.h"
 #include "services/guidemerge.h"
 #include "state/appstate.h"
 
@@ -14,18 +16,11 @@ namespace {
 
 constexpr qint64 day = 86400;
 
-QString duration(qint64 seconds) {
-    const qint64 minutes = (seconds + 59) / 60;
-    if (minutes < 60) return QStringLiteral("%1 min").arg(minutes);
-    if (minutes % 60 == 0) return QStringLiteral("%1 h").arg(minutes / 60);
-    return QStringLiteral("%1 h %2 min").arg(minutes / 60).arg(minutes % 60);
-}
-
 } // namespace
 
 GuideGrid::GuideGrid(QObject *parent)
     : QObject(parent)
-    , m_twentyFourHour(LiveChannels::systemTwentyFourHour()) {}
+    , m_twentyFourHour(systemTwentyFourHour()) {}
 
 GuideGrid::~GuideGrid() = default;
 
@@ -138,18 +133,11 @@ QString GuideGrid::focusChannel() const {
 }
 
 QString GuideGrid::times(qint64 start, qint64 stop) const {
-    return QStringLiteral("%1 to %2")
-        .arg(LiveChannels::clockTime(QDateTime::fromSecsSinceEpoch(start), m_twentyFourHour),
-             LiveChannels::clockTime(QDateTime::fromSecsSinceEpoch(stop), m_twentyFourHour));
+    return programmeTimes(start, stop, m_twentyFourHour);
 }
 
 QString GuideGrid::day(qint64 time) const {
-    const QDate date = QDateTime::fromSecsSinceEpoch(time).date();
-    const qint64 days = QDateTime::fromSecsSinceEpoch(now()).date().daysTo(date);
-    if (days == 0) return QStringLiteral("Today");
-    if (days == 1) return QStringLiteral("Tomorrow");
-    if (days == -1) return QStringLiteral("Yesterday");
-    return QLocale::system().toString(date, u"dddd d MMMM");
+    return dayName(time, now());
 }
 
 QString GuideGrid::dayLabel() const {
@@ -161,7 +149,7 @@ QString GuideGrid::focusWhen() const {
     if (!programme) return {};
     return QStringLiteral("%1, %2 · %3")
         .arg(day(programme->start), times(programme->start, programme->stop),
-             duration(programme->stop - programme->start));
+             programmeLength(programme->stop - programme->start));
 }
 
 QString GuideGrid::focusDetails() const {
@@ -195,7 +183,10 @@ QString GuideGrid::focusName() const {
     if (programme->start <= at && at < programme->stop)
         name += QStringLiteral(", on now");
     else if (programme->stop <= at)
-        name += QStringLiteral(", ended");
+        name += inArchive(m_browser->items()->at(m_cursor->row()), programme->start,
+                          programme->stop, at)
+                    ? QStringLiteral(", ended, can be watched again")
+                    : QStringLiteral(", ended");
     return name;
 }
 
@@ -210,6 +201,7 @@ QVariantList GuideGrid::blocks(int row, qreal fromX, qreal toX) const {
         const bool noData = !programmes || programmes->isEmpty();
         const Programme *shown = programme ? &programmes->at(block.programme) : nullptr;
         const bool onNow = shown && shown->start <= at && at < shown->stop;
+        const bool past = shown && shown->stop <= at;
         list.append(QVariantMap{
             {QStringLiteral("x"), m_timeline.x(block.start)},
             {QStringLiteral("width"), m_timeline.x(block.stop) - m_timeline.x(block.start)},
@@ -219,7 +211,9 @@ QVariantList GuideGrid::blocks(int row, qreal fromX, qreal toX) const {
                                                : QString()},
             {QStringLiteral("times"), shown ? times(shown->start, shown->stop) : QString()},
             {QStringLiteral("programme"), programme},
-            {QStringLiteral("past"), shown && shown->stop <= at},
+            {QStringLiteral("past"), past},
+            {QStringLiteral("replay"),
+             past && inArchive(m_browser->items()->at(row), shown->start, shown->stop, at)},
             {QStringLiteral("now"), onNow},
             {QStringLiteral("progress"),
              onNow ? double(at - shown->start) / double(shown->stop - shown->start) : -1.0},
@@ -236,7 +230,7 @@ QVariantList GuideGrid::marks(qreal fromX, qreal toX) const {
         list.append(QVariantMap{
             {QStringLiteral("x"), m_timeline.x(mark)},
             {QStringLiteral("label"),
-             midnight ? day(mark) : LiveChannels::clockTime(at, m_twentyFourHour)},
+             midnight ? day(mark) : clockTime(at, m_twentyFourHour)},
             {QStringLiteral("day"), midnight},
         });
     }
@@ -295,11 +289,15 @@ void GuideGrid::activate() {
     const Programme *programme = focused();
     if (!programme || !m_browser) return;
     const qint64 at = now();
+    const MediaItem &channel = m_browser->items()->at(m_cursor->row());
     if (programme->start <= at && at < programme->stop)
         m_browser->watch(m_cursor->row());
-    else if (programme->stop <= at)
-        Q_EMIT m_browser->noticeRequested(
-            QStringLiteral("This programme cannot be watched again."));
+    else if (programme->stop > at)
+        return;
+    else if (inArchive(channel, programme->start, programme->stop, at))
+        m_browser->replay(channel, *programme);
+    else
+        Q_EMIT m_browser->noticeRequested(programmeNotInArchive().message());
 }
 
 } // namespace jel

@@ -75,8 +75,9 @@ public:
     [[nodiscard]] QString dayLabel() const;
 
     // The blocks of `row` that show between `fromX` and `toX`: each has "x", "width",
-    // "title", "times", "past", "now" (on now), "progress" (0 to 1 while on now) and
-    // "programme" (false for gaps and channels without programmes).
+    // "title", "times", "past", "replay" (past, and kept by the channel's archive), "now" (on
+    // now), "progress" (0 to 1 while on now) and "programme" (false for gaps and channels
+    // without programmes).
     Q_INVOKABLE QVariantList blocks(int row, qreal fromX, qreal toX) const;
     // The ruler's half-hour marks between `fromX` and `toX`: each has "x" and "label".
     Q_INVOKABLE QVariantList marks(qreal fromX, qreal toX) const;
@@ -95,8 +96,9 @@ public:
     }
     // Focuses the block of `row` at `x` (a click).
     Q_INVOKABLE void focusAt(int row, qreal x);
-    // OK on the focused block: the programme on now plays its channel; a past one cannot be
-    // watched again; a future one keeps its information shown.
+    // OK on the focused block: the programme on now plays its channel; a past one plays from
+    // the channel's archive, or is a notice when the archive does not keep it; a future one
+    // keeps its information shown.
     Q_INVOKABLE void activate();
 
 Q_SIGNALS:

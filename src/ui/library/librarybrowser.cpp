@@ -1,5 +1,6 @@
 #include "librarybrowser.h"
 
+#include "services/catchupaddress.h"
 #include "state/appstate.h"
 
 #include <QCoroTask>
@@ -207,6 +208,19 @@ void LibraryBrowser::watch(int row) {
 
 void LibraryBrowser::favorite(int row) {
     if (row >= 0 && row < m_items.count()) favorite(m_items.at(row));
+}
+
+void LibraryBrowser::startOver(int row) {
+    if (row < 0 || row >= m_items.count() || !m_app) return;
+    const MediaItem channel = m_items.at(row);
+    if (const std::optional<Programme> programme = m_app->startOverProgramme(channel))
+        replay(channel, *programme);
+    else
+        Q_EMIT noticeRequested(programmeNotInArchive().message());
+}
+
+void LibraryBrowser::replay(const MediaItem &channel, const Programme &programme) {
+    if (m_host) showPlayback(this, m_host->replay(channel, programme, lineup(channel)));
 }
 
 void LibraryBrowser::favorite(const MediaItem &item) {

@@ -106,6 +106,12 @@ public:
     // Plays the visible row's channel, stepping through the visible channels.
     Q_INVOKABLE void watch(int row);
     Q_INVOKABLE void favorite(int row);
+    // Plays the row's channel's programme on now from its start, from the archive; a notice
+    // when its archive does not keep it.
+    Q_INVOKABLE void startOver(int row);
+    // Plays `programme` of the live `channel` from its archive, stepping through the channels
+    // shown once it is back to live.
+    void replay(const MediaItem &channel, const Programme &programme);
     // A movie opens its details page; a provider's series (one with a series id, while a
     // playlist is active) its episodes; anything else plays.
     void open(const MediaItem &item);

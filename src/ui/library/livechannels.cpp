@@ -1,5 +1,6 @@
 #include "livechannels.h"
 
+#include "programmetimes.h"
 #include "state/appstate.h"
 
 #include <QLocale>
@@ -63,9 +64,14 @@ void LiveChannels::updateProgrammes() {
     const MediaItem *item = selected();
     const AppState *app = m_browser ? m_browser->app() : nullptr;
     QVariantList programmes;
-    if (item && app) programmes = describe(app->nowNext(*item), app->clock(), m_twentyFourHour);
-    if (programmes == m_programmes) return;
+    bool restartable = false;
+    if (item && app) {
+        programmes = describe(app->nowNext(*item), app->clock(), m_twentyFourHour);
+        restartable = app->startOverProgramme(*item).has_value();
+    }
+    if (programmes == m_programmes && restartable == m_restartable) return;
     m_programmes = std::move(programmes);
+    m_restartable = restartable;
     Q_EMIT programmesChanged();
 }
 
@@ -115,9 +121,13 @@ void LiveChannels::select(int row) {
     announce();
 }
 
-void LiveChannels::startOver() {
+void LiveChannels::forgetSelection() {
     m_selected.reset();
     follow();
+}
+
+void LiveChannels::startOver() {
+    if (m_browser && selected()) m_browser->startOver(m_row);
 }
 
 void LiveChannels::watch(int row) {
@@ -135,15 +145,6 @@ QString LiveChannels::layout(qreal width, qreal height) {
 
 qreal LiveChannels::paneWidth(qreal width) {
     return std::clamp(width * 0.43, 280.0, 420.0);
-}
-
-QString LiveChannels::clockTime(const QDateTime &time, bool twentyFourHour) {
-    const QTime local = time.toLocalTime().time();
-    if (twentyFourHour) return QLocale::c().toString(local, QStringLiteral("HH:mm"));
-    const int hour = local.hour() % 12 == 0 ? 12 : local.hour() % 12;
-    return QString::number(hour) + QLatin1Char(':') +
-           QStringLiteral("%1").arg(local.minute(), 2, 10, QLatin1Char('0')) +
-           (local.hour() < 12 ? QStringLiteral(" AM") : QStringLiteral(" PM"));
 }
 
 QVariantList LiveChannels::describe(const QList<Programme> &programmes, const QDateTime &now,
@@ -171,11 +172,6 @@ QVariantList LiveChannels::describe(const QList<Programme> &programmes, const QD
         out.append(entry);
     }
     return out;
-}
-
-bool LiveChannels::systemTwentyFourHour() {
-    const QString format = QLocale::system().timeFormat(QLocale::ShortFormat);
-    return !format.contains(u'a', Qt::CaseInsensitive);
 }
 
 } // namespace jel

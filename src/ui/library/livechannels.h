@@ -1,6 +1,7 @@
 #pragma once
 
 #include "librarybrowser.h"
+#include "programmetimes.h"
 #include "models/programme.h"
 
 #include <QDateTime>
@@ -25,6 +26,8 @@ class LiveChannels : public QObject {
     Q_PROPERTY(QString logo READ logo NOTIFY changed)
     Q_PROPERTY(bool favorite READ favorite NOTIFY changed)
     Q_PROPERTY(QVariantList programmes READ programmes NOTIFY programmesChanged)
+    // The selected channel's archive keeps the programme on now: it can start over.
+    Q_PROPERTY(bool restartable READ restartable NOTIFY programmesChanged)
     Q_PROPERTY(QString guideNotice READ guideNotice NOTIFY changed)
 
 public:
@@ -49,9 +52,12 @@ public:
     // only when it changes, because the details make their programme entries anew for it.
     [[nodiscard]] const QVariantList &programmes() const { return m_programmes; }
     [[nodiscard]] QString guideNotice() const;
+    [[nodiscard]] bool restartable() const { return m_restartable; }
 
     Q_INVOKABLE void select(int row);
     // Forgets the selected channel: the first row is selected.
+    Q_INVOKABLE void forgetSelection();
+    // Plays the selected channel's programme on now from its start, from the archive.
     Q_INVOKABLE void startOver();
     // Plays the row's channel with the whole list to step through.
     Q_INVOKABLE void watch(int row);
@@ -61,12 +67,8 @@ public:
     Q_INVOKABLE static QString layout(qreal width, qreal height);
     Q_INVOKABLE static qreal paneWidth(qreal width);
 
-    // A local time of day as "8:05 PM", or "20:05" on a 24-hour clock.
-    [[nodiscard]] static QString clockTime(const QDateTime &time, bool twentyFourHour);
     [[nodiscard]] static QVariantList describe(const QList<Programme> &programmes,
                                                const QDateTime &now, bool twentyFourHour);
-    // Whether the platform's short time format is a 24-hour one.
-    [[nodiscard]] static bool systemTwentyFourHour();
 
 Q_SIGNALS:
     void changed();
@@ -90,6 +92,7 @@ private:
     int m_row = 0;
     bool m_twentyFourHour = systemTwentyFourHour();
     QVariantList m_programmes;
+    bool m_restartable = false;
 };
 
 } // namespace jel

@@ -2,6 +2,7 @@
 
 #include "models/mediaitem.h"
 #include "models/playlistsource.h"
+#include "models/programme.h"
 
 #include <QCoroTask>
 #include <QObject>
@@ -22,6 +23,10 @@ public:
     // Shows `item` playing with `lineup` to step through. Ends with the item that played last:
     // `item`, unless the viewer stepped to another one of the lineup.
     virtual QCoro::Task<MediaItem> play(MediaItem item, QList<MediaItem> lineup, bool resume) = 0;
+    // Shows `programme` of the live `channel` playing from its archive, with `lineup` to step
+    // through once it is back to live. Ends with the channel that played last.
+    virtual QCoro::Task<MediaItem> replay(MediaItem channel, Programme programme,
+                                          QList<MediaItem> lineup) = 0;
     // Shows the details page of a movie.
     virtual QCoro::Task<> showMovie(MediaItem movie) = 0;
     // Shows the episodes of a series of the provider account `source`.

@@ -104,6 +104,24 @@ Rectangle {
                 onClicked: controller.step(1)
             }
             Button {
+                objectName: "startOverButton"
+                visible: controller.restartable
+                look: "text"
+                glyph: Glyphs.replay
+                text: "Start over"
+                enabled: !controller.opening
+                onClicked: controller.startOver()
+            }
+            Button {
+                objectName: "backToLiveButton"
+                visible: controller.archive
+                look: "text"
+                glyph: Glyphs.liveTv
+                text: "Back to live"
+                enabled: !controller.opening
+                onClicked: controller.backToLive()
+            }
+            Button {
                 objectName: "audioButton"
                 look: "text"
                 glyph: Glyphs.audioTrack

@@ -114,9 +114,10 @@ FocusScope {
             height: failureColumn.implicitHeight + 48
             radius: 16
             color: Qt.alpha(Theme.surface, 0.92)
-            // The failure takes the keyboard, so OK retries; once it goes, the controls have
-            // it again.
-            onVisibleChanged: if (visible) retryButton.forceActiveFocus(Qt.TabFocusReason)
+            // The failure takes the keyboard, so OK retries, or goes back to live from the
+            // archive; once it goes, the controls have it again.
+            onVisibleChanged: if (visible) (controller.archive ? backToLive : retryButton)
+                                               .forceActiveFocus(Qt.TabFocusReason)
                               else panel.focusPlay()
 
             Column {
@@ -139,13 +140,26 @@ FocusScope {
                     horizontalAlignment: Text.AlignHCenter
                     wrapMode: Text.Wrap
                 }
-                Button {
-                    id: retryButton
-                    objectName: "retryButton"
+                Row {
                     anchors.horizontalCenter: parent.horizontalCenter
-                    text: "Retry stream"
-                    enabled: !controller.opening
-                    onClicked: controller.retry()
+                    spacing: 8
+                    Button {
+                        id: retryButton
+                        objectName: "retryButton"
+                        text: "Retry stream"
+                        enabled: !controller.opening
+                        onClicked: controller.retry()
+                    }
+                    // A programme of the archive that will not play leaves the way to live.
+                    Button {
+                        id: backToLive
+                        objectName: "failureBackToLive"
+                        visible: controller.archive
+                        look: "outlined"
+                        text: "Back to live"
+                        enabled: !controller.opening
+                        onClicked: controller.backToLive()
+                    }
                 }
             }
         }

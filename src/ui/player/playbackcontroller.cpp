@@ -1,6 +1,10 @@
 #include "playbackcontroller.h"
 
+#include "programmetimes.h"
+#include "services/catchupaddress.h"
+
 #include <QGuiApplication>
+#include <QTimeZone>
 #include <QVariantMap>
 #include <algorithm>
 #include <chrono>
@@ -13,6 +17,8 @@ const QString cannotOpen =
     QStringLiteral("Could not open this stream. Check the provider connection.");
 const QString cannotPlay =
     QStringLiteral("This stream could not play. Try again or choose another channel.");
+const QString cannotReplay =
+    QStringLiteral("This programme could not be played from the archive.");
 
 qint64 wholeSeconds(qint64 microseconds) {
     return microseconds / 1'000'000;
@@ -40,7 +46,8 @@ PlaybackController::PlaybackController(Opening opening, MpvPlayer::Options engin
     , m_resume(opening.resume)
     , m_fullScreen(std::move(fullScreen))
     , m_player(new MpvPlayer(engine, this))
-    , m_current(std::move(opening.item)) {
+    , m_current(std::move(opening.item))
+    , m_programme(std::move(opening.programme)) {
     m_stall.setSingleShot(true);
     m_stall.setInterval(opening.stallLimit);
     connect(&m_stall, &QTimer::timeout, this, [this] {
@@ -48,7 +55,7 @@ PlaybackController::PlaybackController(Opening opening, MpvPlayer::Options engin
         if (m_opening)
             m_player->rendererFailed();
         else
-            fail(cannotPlay);
+            fail(playFailure());
     });
     if (auto *application = qobject_cast<QGuiApplication *>(QCoreApplication::instance()))
         connect(application, &QGuiApplication::applicationStateChanged, this,
@@ -73,10 +80,10 @@ PlaybackController::PlaybackController(Opening opening, MpvPlayer::Options engin
         connect(m_player, &MpvPlayer::volumeChanged, this, keep(m_volume)),
         connect(m_player, &MpvPlayer::positionChanged, this, &PlaybackController::onPosition),
         connect(m_player, &MpvPlayer::durationChanged, this, &PlaybackController::onDuration),
-        connect(m_player, &MpvPlayer::errorReported, this, [this] { fail(cannotPlay); }),
+        connect(m_player, &MpvPlayer::errorReported, this, [this] { fail(playFailure()); }),
         connect(m_player, &MpvPlayer::endReached, this, &PlaybackController::onEnd),
     };
-    open(m_current);
+    open(m_current, m_programme);
 }
 
 PlaybackController::~PlaybackController() {
@@ -96,8 +103,29 @@ qint64 PlaybackController::seekTarget(qint64 position, qint64 length, int direct
     return std::clamp<qint64>(wholeSeconds(position) + 10 * direction, 0, wholeSeconds(length));
 }
 
+QString PlaybackController::title() const {
+    if (m_programme && !m_programme->title().isEmpty()) return m_programme->title();
+    return m_current.name();
+}
+
 QString PlaybackController::subtitle() const {
+    if (m_programme)
+        return QStringLiteral("%1 · %2, %3")
+            .arg(m_current.name(), dayName(m_programme->start, now()),
+                 programmeTimes(m_programme->start, m_programme->stop, systemTwentyFourHour()));
     return live() ? QStringLiteral("LIVE · ") + m_current.group() : m_current.group();
+}
+
+qint64 PlaybackController::now() const {
+    return (m_app ? m_app->clock() : QDateTime::currentDateTime()).toSecsSinceEpoch();
+}
+
+bool PlaybackController::restartable() const {
+    return live() && m_app && m_app->startOverProgramme(m_current);
+}
+
+QString PlaybackController::playFailure() const {
+    return m_programme ? cannotReplay : cannotPlay;
 }
 
 bool PlaybackController::favorite() const {
@@ -108,7 +136,7 @@ int PlaybackController::positionSeconds() const {
     return int(std::clamp<qint64>(wholeSeconds(m_position), 0, lengthSeconds()));
 }
 
-QCoro::Task<> PlaybackController::open(MediaItem target) {
+QCoro::Task<> PlaybackController::open(MediaItem target, std::optional<Programme> programme) {
     if (m_opening || m_closed) co_return;
     QPointer<PlaybackController> self(this);
     m_opening = true;
@@ -122,8 +150,10 @@ QCoro::Task<> PlaybackController::open(MediaItem target) {
         co_await std::move(stopping);
         if (!self || m_closed) co_return;
         m_current = target;
+        m_programme = programme;
         m_position = 0;
-        m_length = 0;
+        // The seek bar spans the programme until the stream tells its own length.
+        m_length = programme ? (programme->stop - programme->start) * 1'000'000 : 0;
         m_buffering = true;
         m_failure.clear();
         m_savedSecond = -1;
@@ -137,13 +167,20 @@ QCoro::Task<> PlaybackController::open(MediaItem target) {
             stored != m_app->progress().constEnd() && stored->resumable())
             m_resumeAt = stored->seconds * 1'000'000;
 
-        QCoro::Task<> loading = m_player->open(target.url(), target.headers());
+        const QString address =
+            programme ? catchupAddress(target, QTimeZone(m_app ? m_app->serverZone().toUtf8() : QByteArray()),
+                                       programme->start, programme->stop,
+                                       programme->catchupId(), now())
+                      : target.url();
+        QCoro::Task<> loading = m_player->open(address, target.headers());
         co_await std::move(loading);
     } catch (const RendererError &) {
         // The stream is not to blame: the picture cannot be drawn.
         failure = cannotPlay;
+    } catch (const ProviderException &refused) {
+        failure = refused.message(); // the archive does not keep the programme
     } catch (...) {
-        failure = cannotOpen;
+        failure = programme ? cannotReplay : cannotOpen;
     }
     if (!self || m_closed) co_return;
     if (!failure.isEmpty()) m_failure = failure;
@@ -175,7 +212,7 @@ void PlaybackController::onPosition(qint64 position) {
 }
 
 void PlaybackController::onDuration(qint64 length) {
-    if (m_closed) return;
+    if (m_closed || (m_programme && length <= 0)) return;
     m_length = length;
     Q_EMIT changed();
     Q_EMIT positionChanged(); // the position shown is within the length
@@ -193,9 +230,33 @@ void PlaybackController::fail(const QString &failure) {
 
 void PlaybackController::onEnd() {
     // A live stream has no end: it dropped. A movie that stops well before its length lost
-    // its connection; one that reaches it simply ended.
+    // its connection; one that reaches it simply ended, and a programme of the archive gives
+    // way to the next.
     const bool whole = m_length > 0 && m_length - m_position <= 2 * 1'000'000;
-    if (live() || !whole) fail(cannotPlay);
+    if (live() || !whole)
+        fail(playFailure());
+    else if (m_programme)
+        rollOver();
+}
+
+void PlaybackController::rollOver() {
+    const qint64 at = now();
+    const std::optional<Programme> next =
+        m_app ? m_app->programmeAfter(m_current, m_programme->stop) : std::nullopt;
+    if (next && next->stop <= at && inArchive(m_current, next->start, next->stop, at))
+        open(m_current, next);
+    else
+        open(m_current);
+}
+
+void PlaybackController::startOver() {
+    if (m_closed || !live() || !m_app) return;
+    if (std::optional<Programme> programme = m_app->startOverProgramme(m_current))
+        open(m_current, std::move(programme));
+}
+
+void PlaybackController::backToLive() {
+    if (!m_closed && m_programme) open(m_current);
 }
 
 QCoro::Task<> PlaybackController::skip(int direction) {

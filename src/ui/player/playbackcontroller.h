@@ -1,6 +1,7 @@
 #pragma once
 
 #include "models/mediaitem.h"
+#include "models/programme.h"
 #include "platform/fullscreen.h"
 #include "player/mpvplayer.h"
 #include "state/appstate.h"
@@ -19,7 +20,8 @@ namespace jel {
 
 // The playback screen's state and operations: it opens an item in its own player, resumes
 // the saved position, follows the engine's reports, saves the progress every 15 seconds of
-// play, steps channels and seeks, and closes the player when the screen goes.
+// play, steps channels and seeks, and closes the player when the screen goes. A live channel
+// with an archive also plays its past programmes like films, one after another up to live.
 class PlaybackController : public QObject {
     Q_OBJECT
     QML_ELEMENT
@@ -27,6 +29,10 @@ class PlaybackController : public QObject {
     Q_PROPERTY(QString title READ title NOTIFY changed)
     Q_PROPERTY(QString subtitle READ subtitle NOTIFY changed)
     Q_PROPERTY(bool live READ live NOTIFY changed)
+    // A programme plays from the channel's archive.
+    Q_PROPERTY(bool archive READ archive NOTIFY changed)
+    // The channel plays live and its archive keeps the programme on now.
+    Q_PROPERTY(bool restartable READ restartable NOTIFY changed)
     Q_PROPERTY(bool favorite READ favorite NOTIFY changed)
     Q_PROPERTY(bool playing READ playing NOTIFY changed)
     Q_PROPERTY(bool busy READ busy NOTIFY changed)
@@ -51,6 +57,8 @@ public:
         bool resume = true;
         // How long the screen waits on a stream that sends nothing before it reports it.
         std::chrono::milliseconds stallLimit = std::chrono::seconds(20);
+        // A programme of `item`'s channel (a live one) to play from its archive.
+        std::optional<Programme> programme;
     };
 
     PlaybackController(Opening opening, MpvPlayer::Options engine,
@@ -63,9 +71,13 @@ public:
     [[nodiscard]] static qint64 seekTarget(qint64 position, qint64 length, int direction);
 
     [[nodiscard]] const MediaItem &current() const { return m_current; }
-    [[nodiscard]] QString title() const { return m_current.name(); }
+    // The channel, movie or episode; the programme's channel while one plays from the archive.
+    [[nodiscard]] const std::optional<Programme> &programme() const { return m_programme; }
+    [[nodiscard]] QString title() const;
     [[nodiscard]] QString subtitle() const;
-    [[nodiscard]] bool live() const { return m_current.kind() == ContentKind::live; }
+    [[nodiscard]] bool live() const { return isLive() && !m_programme; }
+    [[nodiscard]] bool archive() const { return m_programme.has_value(); }
+    [[nodiscard]] bool restartable() const;
     [[nodiscard]] bool favorite() const;
     [[nodiscard]] bool playing() const { return m_playing; }
     [[nodiscard]] bool buffering() const { return m_buffering; }
@@ -89,8 +101,9 @@ public:
     [[nodiscard]] bool closed() const { return m_closed; }
     [[nodiscard]] MpvPlayer *player() const { return m_player; }
 
-    // Stops what plays and starts `target`; dropped while another open runs. Never fails.
-    QCoro::Task<> open(MediaItem target);
+    // Stops what plays and starts `target`, or `programme` of its archive; dropped while
+    // another open runs. Never fails.
+    QCoro::Task<> open(MediaItem target, std::optional<Programme> programme = std::nullopt);
     // Stores the progress of the current item. Never fails.
     QCoro::Task<> save();
     QCoro::Task<> skip(int direction);
@@ -98,7 +111,11 @@ public:
     QCoro::Task<> toggleFullscreen();
     QCoro::Task<> dismiss();
 
-    Q_INVOKABLE void retry() { open(m_current); }
+    Q_INVOKABLE void retry() { open(m_current, m_programme); }
+    // Plays the live channel's programme on now from its start.
+    Q_INVOKABLE void startOver();
+    // Leaves the archive for the channel's live stream.
+    Q_INVOKABLE void backToLive();
     Q_INVOKABLE void step(int direction) { skip(direction); }
     Q_INVOKABLE void playOrPause();
     Q_INVOKABLE void seekTo(int seconds);
@@ -132,6 +149,12 @@ private:
     void onDuration(qint64 length);
     void onEnd();
     void fail(const QString &failure);
+    // The sentence for a stream that fails to play.
+    [[nodiscard]] QString playFailure() const;
+    [[nodiscard]] bool isLive() const { return m_current.kind() == ContentKind::live; }
+    [[nodiscard]] qint64 now() const;
+    // After a programme of the archive: the next one, or live when that is on now.
+    void rollOver();
 
     QPointer<AppState> m_app;
     QList<MediaItem> m_lineup;
@@ -142,6 +165,7 @@ private:
     // Runs while the spinner shows; at its end the stream is reported stalled.
     QTimer m_stall;
     MediaItem m_current;
+    std::optional<Programme> m_programme;
     bool m_playing = false;
     bool m_buffering = true;
     bool m_opening = false;

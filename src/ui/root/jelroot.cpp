@@ -89,10 +89,24 @@ void JelRoot::updateTheme() {
 }
 
 QCoro::Task<MediaItem> JelRoot::play(MediaItem item, QList<MediaItem> lineup, bool resume) {
+    return showPlayback({m_state, std::move(item), std::move(lineup), resume});
+}
+
+QCoro::Task<MediaItem> JelRoot::replay(MediaItem channel, Programme programme,
+                                       QList<MediaItem> lineup) {
+    return showPlayback({.app = m_state,
+                         .item = std::move(channel),
+                         .lineup = std::move(lineup),
+                         .resume = false,
+                         .programme = std::move(programme)});
+}
+
+QCoro::Task<MediaItem> JelRoot::showPlayback(PlaybackController::Opening opening) {
+    const MediaItem item = opening.item;
     PlaybackController *controller = nullptr;
     try {
-        controller = new PlaybackController({m_state, item, std::move(lineup), resume},
-                                            m_playerOptions, windowFullScreen(m_window), this);
+        controller = new PlaybackController(std::move(opening), m_playerOptions,
+                                            windowFullScreen(m_window), this);
     } catch (const PlayerError &) {
         toast(QStringLiteral("Could not start the player."));
         co_return item;

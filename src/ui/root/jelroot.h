@@ -58,6 +58,8 @@ public:
     // `lineup`; ends when the screen has closed. A player that cannot start is a notice. Never
     // fails.
     QCoro::Task<MediaItem> play(MediaItem item, QList<MediaItem> lineup, bool resume) override;
+    QCoro::Task<MediaItem> replay(MediaItem channel, Programme programme,
+                                  QList<MediaItem> lineup) override;
     // Shows a movie's details page, or a series' episodes, over the current screen; ends when
     // the page has closed.
     QCoro::Task<> showMovie(MediaItem movie) override;
@@ -81,6 +83,8 @@ private:
     void toast(const QString &message);
     // Waits for `page`, just shown, to close, and lets it go then.
     static QCoro::Task<> untilClosed(FullPage *page);
+    // Shows the playback screen for `opening` until it has closed; see play().
+    QCoro::Task<MediaItem> showPlayback(PlaybackController::Opening opening);
 
     AppState *m_state;
     std::unique_ptr<DeviceChannel> m_device;
