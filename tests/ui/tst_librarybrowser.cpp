@@ -2,6 +2,7 @@
 #include "fakeprovider.h"
 #include "finish.h"
 #include "homeshell.h"
+#include "guidegrid.h"
 #include "livechannels.h"
 #include "memoryapp.h"
 #include "programmetimes.h"
@@ -85,12 +86,20 @@ struct Library {
                      "\"><title>Weather</title></programme>"
                      "<programme channel=\"kids\" start=\"" +
                      xmltvTime(evening(30)) + "\" stop=\"" + xmltvTime(evening(60)) +
-                     "\"><title>Cartoon Hour</title></programme></tv>";
+                     "\"><title>Cartoon Hour</title></programme>"
+                     // Ended before the clock's 20:15: kept by the news channel's archive.
+                     "<programme channel=\"news\" start=\"" +
+                     xmltvTime(evening(-60)) + "\" stop=\"" + xmltvTime(evening()) +
+                     "\"><title>Early News</title></programme>"
+                     "<programme channel=\"kids\" start=\"" +
+                     xmltvTime(evening(-60)) + "\" stop=\"" + xmltvTime(evening(-30)) +
+                     "\"><title>Toons</title></programme></tv>";
         server.route(QStringLiteral("/guide.xml"), guide);
         test::Response one;
         one.body = "#EXTM3U url-tvg=\"" + (server.base() + "/guide.xml").toUtf8() +
                    "\"\n"
-                   "#EXTINF:-1 tvg-id=\"news\" tvg-chno=\"101\" group-title=\"News\",BBC News\n"
+                   "#EXTINF:-1 tvg-id=\"news\" tvg-chno=\"101\" catchup=\"shift\" "
+                   "group-title=\"News\",BBC News\n"
                    "http://127.0.0.1/live/1.ts\n"
                    "#EXTINF:-1 tvg-id=\"kids\" group-title=\"Kids\",Cartoons\n"
                    "http://127.0.0.1/live/2.ts\n"
@@ -183,6 +192,61 @@ private Q_SLOTS:
         l.shell.navigate(4);
         QCOMPARE(l.browser.emptyText(),
                  QStringLiteral("Save channels and movies with the heart button."));
+    }
+
+    // A past programme the channel's archive keeps is marked in the guide and OK plays it; the
+    // details start the programme on now over. A channel without an archive offers neither and
+    // says why.
+    void archiveProgrammesFromTheGuideAndTheDetails() {
+        Library l;
+        l.shell.navigate(5);
+        QSignalSpy notices(&l.browser, &LibraryBrowser::noticeRequested);
+        GuideGrid grid;
+        grid.setBrowser(&l.browser);
+        const auto block = [&](const QString &channel, const QString &title) {
+            for (const QVariant &entry : grid.blocks(l.rowOf(channel), 0, grid.timelineWidth()))
+                if (entry.toMap().value(QStringLiteral("title")) == title) return entry.toMap();
+            return QVariantMap();
+        };
+        const auto focus = [&](const QString &channel, const QString &title) {
+            grid.focusAt(l.rowOf(channel), block(channel, title).value("x").toReal() + 1);
+            return grid.focusTitle() == title;
+        };
+        QVERIFY(block("BBC News", "Early News").value("replay").toBool());
+        QVERIFY(!block("BBC News", "Evening News").value("replay").toBool()); // on now
+        QVERIFY(focus("BBC News", "Early News"));
+        QVERIFY(grid.focusName().endsWith(QStringLiteral(", ended, can be watched again")));
+        grid.activate();
+        QTRY_COMPARE(l.host.replayed, QStringList{"BBC News: Early News"});
+        QCOMPARE(l.host.lineups.last(), (QStringList{"BBC News", "Cartoons", "World News"}));
+
+        // Three days back, and not a second more.
+        l.app->clock = [] { return evening().addDays(3).addSecs(-3600); };
+        QVERIFY(block("BBC News", "Early News").value("replay").toBool());
+        l.app->clock = [] { return evening().addDays(3).addSecs(-3599); };
+        QVERIFY(!block("BBC News", "Early News").value("replay").toBool());
+        QVERIFY(focus("BBC News", "Early News"));
+        grid.activate();
+        QCOMPARE(notices.size(), 1);
+        QCOMPARE(notices.last().at(0).toString(),
+                 QStringLiteral("This programme is not available to watch again."));
+        l.app->clock = [] { return evening(15); };
+        QVERIFY(block("Cartoons", "Toons").value("past").toBool());
+        QVERIFY(!block("Cartoons", "Toons").value("replay").toBool());
+
+        l.shell.navigate(1);
+        LiveChannels channels;
+        channels.setBrowser(&l.browser);
+        channels.select(l.rowOf("BBC News"));
+        QVERIFY(channels.restartable());
+        channels.startOver();
+        QTRY_COMPARE(l.host.replayed.last(), QStringLiteral("BBC News: Evening News"));
+        channels.select(l.rowOf("Cartoons"));
+        QVERIFY(!channels.restartable());
+        l.browser.startOver(l.rowOf("Cartoons"));
+        QCOMPARE(notices.size(), 2);
+        QCOMPARE(l.host.replayed.size(), 2);
+        QVERIFY(l.host.played.isEmpty());
     }
 
     void searchNarrowsNamesButNotCounts() {
