@@ -134,6 +134,21 @@ double changed(const QImage &a, const QImage &b) {
     return double(differing) / double(middle.width() * middle.height());
 }
 
+// Whether the picture moves: the middle of the screen changes from one look to the next
+// within 30 s.
+bool pictureMoves() {
+    QElapsedTimer playing;
+    playing.start();
+    double moved = 0;
+    for (QImage before = screen(); moved < 0.02 && playing.elapsed() < 30'000;) {
+        QTest::qWait(700);
+        const QImage after = screen();
+        moved = changed(before, after);
+        before = after;
+    }
+    return moved >= 0.02;
+}
+
 QRegularExpression focus(const QString &what) {
     return QRegularExpression(QStringLiteral("^Focus: ") + what);
 }
@@ -245,17 +260,7 @@ private Q_SLOTS:
             step(QStringLiteral("the channel plays"));
             AFTER(player, "Left", focus("button: Watch channel"), 5s, "no \"Watch channel\"");
             press("Return");
-            // The picture moves: the middle of the screen changes from one look to the next.
-            QElapsedTimer playing;
-            playing.start();
-            double moved = 0;
-            for (QImage before = screen(); moved < 0.02 && playing.elapsed() < 30'000;) {
-                QTest::qWait(700);
-                const QImage after = screen();
-                moved = changed(before, after);
-                before = after;
-            }
-            if (moved < 0.02) QFAIL(qPrintable(failed("the picture does not move", player)));
+            if (!pictureMoves()) QFAIL(qPrintable(failed("the picture does not move", player)));
 
             step(QStringLiteral("the next channel plays, and back lands on it"));
             press("Right");
@@ -342,6 +347,48 @@ private Q_SLOTS:
         QTest::qWait(1000);
         AFTER(player, "Down", focus("radiobutton: Plain"), 5s,
               "the keyboard did not stay on the page after choosing Dark");
+        ENDS_WELL(player);
+    }
+
+    // A programme that already aired is found in the guide by arrows, plays from the account's
+    // archive, and the viewer goes back to live.
+    void catchUpByKeys() {
+        step(QStringLiteral("the demo account is saved"));
+        Program demo(QStringLiteral("jel-demo"),
+                     {"--port", "0", "--media", QStringLiteral(JEL_DEMO_MEDIA)});
+        const auto ready =
+            demo.waitFor(QRegularExpression("ready at (http://127.0.0.1:[0-9]+)"), 180s);
+        QVERIFY2(ready, qPrintable(m_step + ": " + demo.lastLines()));
+        const QProcessEnvironment environment = playerEnvironment(QStringLiteral("catchup"));
+        Program adding(QStringLiteral("jel-inspect"),
+                       {QStringLiteral("add-source"), QStringLiteral("/dev/stdin")}, environment);
+        adding.send(R"({"name":"Demo TV","kind":"xtream","url":")" + ready->captured(1).toUtf8() +
+                    R"(","username":"demo","password":"demo"})");
+        QVERIFY2(adding.endsWell(), qPrintable(adding.lastLines()));
+
+        step(QStringLiteral("the guide opens on what is on now"));
+        Program player(QStringLiteral("jel-player"), {}, environment);
+        EXPECT(player, focus("button: Watch live TV"), 30s, "the home page has no focus");
+        AFTER(player, "Left", focus("listitem: Home"), 5s, "the rail is not reached");
+        AFTER(player, "Down Down Down Down Down", focus("listitem: TV guide"), 5s,
+              "no \"TV guide\" in the rail");
+        AFTER(player, "Return Right Right", focus(".*Harbour News 24, on now"), 10s,
+              "the guide is not on what is on now");
+
+        step(QStringLiteral("the programme before it plays from the archive"));
+        AFTER(player, "Left", focus(".*Harbour News 24, ended, can be watched again"), 5s,
+              "the programme before is not marked to watch again");
+        AFTER(player, "Return", focus("button: (Play|Pause)"), 15s, "the programme did not open");
+        if (!pictureMoves()) QFAIL(qPrintable(failed("the programme does not play", player)));
+
+        step(QStringLiteral("back to live"));
+        AFTER(player, "Tab Tab", focus("button: Back to live"), 5s, "no \"Back to live\"");
+        AFTER(player, "Return Tab Tab", focus("button: Start over"), 15s,
+              "live does not offer to start over");
+
+        step(QStringLiteral("back to the guide"));
+        AFTER(player, "Escape", focus(".*Harbour News 24, ended"), 10s,
+              "Escape did not return to the guide");
         ENDS_WELL(player);
     }
 

@@ -517,6 +517,9 @@ private Q_SLOTS:
         QVERIFY(QTest::qWaitFor([&] { return screen->archive() && !screen->opening(); }, 10000));
         QCOMPARE(screen->title(), QStringLiteral("On now"));
         QVERIFY(asked(f, "/archive/arc.ts", now - 976));
+        // The archive sends 10 s of it; the seek bar still spans the programme.
+        QVERIFY(QTest::qWaitFor([&] { return screen->position() > 0; }, 10000));
+        QCOMPARE(screen->lengthSeconds(), 3600 + 976);
         screen.reset();
         QVERIFY(f.app.progress().isEmpty());
     }

@@ -26,17 +26,18 @@ Catalogue make() {
     const QStringList documentary{"Wild Rivers", "The Deep Ocean", "Ancient Roads",
                                   "Cities from Above", "Life in the Ice"};
     c.channels = {
-        {1, "Harbour News 24", 1, false, "0x0f172a", "0x2563eb", news},
+        {1, "Harbour News 24", 1, false, "0x0f172a", "0x2563eb", news, Channel::Archive::account},
         {2, "World Report", 1, true, "0x1e1b4b", "0x7c3aed", news},
         {3, "Business Today", 1, false, "0x052e16", "0x16a34a", news},
-        {4, "Arena Sport", 2, false, "0x450a0a", "0xdc2626", sport},
+        {4, "Arena Sport", 2, false, "0x450a0a", "0xdc2626", sport, Channel::Archive::account},
         {5, "Arena Sport 2", 2, true, "0x431407", "0xea580c", sport},
         {6, "Motor Live", 2, false, "0x18181b", "0xeab308", sport},
         {7, "Cartoon Cove", 3, false, "0x083344", "0x06b6d4", kids},
         {8, "Little Explorers", 3, true, "0x365314", "0x84cc16", kids},
         {9, "Pulse Music", 4, false, "0x500724", "0xdb2777", music},
         {10, "Jazz Lounge", 4, true, "0x1c1917", "0xa16207", music},
-        {11, "Planet Wild", 5, false, "0x022c22", "0x059669", documentary},
+        {11, "Planet Wild", 5, false, "0x022c22", "0x059669", documentary,
+         Channel::Archive::playlist},
         {12, "History Hour", 5, false, "0x292524", "0x78716c", documentary},
     };
     c.movieCategories = {{10, QStringLiteral("Drama")}, {11, QStringLiteral("Adventure")}};
@@ -118,7 +119,9 @@ QByteArray channelsJson(const QString &base) {
                         {"epg_channel_id", QStringLiteral("ch%1.demo").arg(channel.id)},
                         {"added", "1765843200"},
                         {"category_id", QString::number(channel.category)},
-                        {"tv_archive", 0}});
+                        {"tv_archive", channel.archive == Channel::Archive::account ? 1 : 0},
+                        {"tv_archive_duration",
+                         channel.archive == Channel::Archive::account ? archiveDays : 0}});
     return compact(array);
 }
 
@@ -221,6 +224,23 @@ QByteArray guideXml(const QDateTime &now) {
         }
     }
     return xml + "</tv>\n";
+}
+
+QByteArray catchupPlaylistM3u(const QString &base, const QString &streams) {
+    QByteArray m3u = "#EXTM3U url-tvg=\"" + base.toUtf8() + "/guide.xml\"\n";
+    const Catalogue &c = catalogue();
+    for (const Channel &channel : c.channels) {
+        const QByteArray id = QByteArray::number(channel.id);
+        m3u += "#EXTINF:-1 tvg-id=\"ch" + id + ".demo\" tvg-chno=\"" + id + "\" tvg-logo=\"" +
+               art(base, QStringLiteral("channel-%1").arg(channel.id)).toUtf8() + '"';
+        if (channel.archive == Channel::Archive::playlist)
+            m3u += " catchup=\"default\" catchup-days=\"" + QByteArray::number(archiveDays) +
+                   "\" catchup-source=\"" + base.toUtf8() + "/archive/" + id +
+                   ".ts?start={utc}&end={utcend}\"";
+        m3u += " group-title=\"" + c.liveCategories.at(channel.category - 1).name.toUtf8() +
+               "\"," + channel.name.toUtf8() + '\n' + streams.toUtf8() + "/" + id + ".ts\n";
+    }
+    return m3u;
 }
 
 QByteArray playlistM3u(const QString &base, const QString &streams) {

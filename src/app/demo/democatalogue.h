@@ -16,7 +16,13 @@ struct Channel {
     bool hls = false;       // served as a live HLS playlist; the others as an MPEG-TS stream
     QString from, to;       // the colours of its picture
     QStringList programmes; // the titles its guide cycles through
+    // Where its archive of `archiveDays` days is described: by the account (tv_archive), or by
+    // catch-up attributes in the catch-up playlist.
+    enum class Archive { none, account, playlist } archive = Archive::none;
 };
+
+// The days back the archives of the demo's channels reach.
+constexpr int archiveDays = 3;
 
 // A movie, or a series' own details.
 struct Title {
@@ -72,5 +78,8 @@ constexpr int episodeSeconds = 30;
 [[nodiscard]] QByteArray guideXml(const QDateTime &now);
 // The channels and movies as an M3U playlist, their streams at `streams` (".../demo/demo").
 [[nodiscard]] QByteArray playlistM3u(const QString &base, const QString &streams);
+// The channels alone as an M3U playlist with the guide, those with a playlist archive
+// described by catch-up attributes whose programmes are at `base`/archive/ID.ts.
+[[nodiscard]] QByteArray catchupPlaylistM3u(const QString &base, const QString &streams);
 
 } // namespace jel::demo

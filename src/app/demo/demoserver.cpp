@@ -16,17 +16,48 @@ namespace jel::demo {
 
 namespace {
 
-// ffmpeg looping a clip at its own pace, its timestamps running on across the loops; it ends
-// with the demo, however the demo ends.
+// ffmpeg with `arguments`; it ends with the demo, however the demo ends.
+std::unique_ptr<QProcess> ffmpeg(const QStringList &arguments) {
+    auto process = std::make_unique<QProcess>();
+    process->setChildProcessModifier([] { ::prctl(PR_SET_PDEATHSIG, SIGKILL); });
+    process->setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    process->start(QStringLiteral("ffmpeg"),
+                   QStringList{"-hide_banner", "-nostdin", "-loglevel", "error"} + arguments);
+    return process;
+}
+
+// ffmpeg looping a clip at its own pace, its timestamps running on across the loops.
 std::unique_ptr<QProcess> loop(const QString &clip, const QStringList &output) {
-    auto ffmpeg = std::make_unique<QProcess>();
-    ffmpeg->setChildProcessModifier([] { ::prctl(PR_SET_PDEATHSIG, SIGKILL); });
-    ffmpeg->setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    ffmpeg->start(QStringLiteral("ffmpeg"),
-                  QStringList{"-hide_banner", "-nostdin", "-loglevel", "error", "-re",
-                              "-stream_loop", "-1", "-i", clip, "-c", "copy"} +
-                      output);
-    return ffmpeg;
+    return ffmpeg(QStringList{"-re", "-stream_loop", "-1", "-i", clip, "-c", "copy"} + output);
+}
+
+// A programme of a channel's archive: `seconds` of its looped clip from where the loop stood at
+// `start` (Unix seconds), as fast as the player takes it. The archive keeps the programmes
+// that started in the last days, as a provider's does; it refuses others.
+test::Response archived(const QString &clip, qint64 start, qint64 seconds) {
+    const qint64 now = QDateTime::currentSecsSinceEpoch();
+    if (seconds < 1 || seconds > 24 * 3600 || start >= now ||
+        now - start > qint64(archiveDays) * 86400) {
+        test::Response refused;
+        refused.status = 404;
+        return refused;
+    }
+    test::Response programme;
+    programme.contentType = "video/mp2t";
+    programme.stream = [clip, offset = start % channelSeconds, seconds] {
+        return ffmpeg({"-stream_loop", "-1", "-ss", QString::number(offset), "-i", clip, "-t",
+                       QString::number(seconds), "-c", "copy", "-f", "mpegts", "pipe:1"})
+            .release();
+    };
+    return programme;
+}
+
+// The demo channel `id` names ("4" or "4.ts"), when its archive is described as `archive`.
+const Channel *archiveChannel(QStringView id, Channel::Archive archive) {
+    if (id.endsWith(u".ts")) id.chop(3);
+    for (const Channel &channel : catalogue().channels)
+        if (QString::number(channel.id) == id && channel.archive == archive) return &channel;
+    return nullptr;
 }
 
 test::Response notFound() {
@@ -99,7 +130,29 @@ void DemoServer::routeAccount() {
         base + QStringLiteral("/live/") + m_options.username + u'/' + m_options.password;
     account.playlist.body = playlistM3u(base, streams);
     account.playlist.contentType = "audio/x-mpegurl";
+    account.archive = [media = m_options.media](const test::Request &, const QString &stream,
+                                                const QDateTime &start, int minutes) {
+        const Channel *channel = archiveChannel(stream, Channel::Archive::account);
+        if (!channel) return notFound();
+        return archived(channelClip(media, channel->id), start.toSecsSinceEpoch(),
+                        qint64(minutes) * 60);
+    };
     m_server.serveAccount(account);
+
+    // A playlist of the same channels whose archives are described by catch-up attributes.
+    test::Response catchup;
+    catchup.body = catchupPlaylistM3u(base, streams);
+    catchup.contentType = "audio/x-mpegurl";
+    m_server.route(QStringLiteral("/catchup.m3u"), catchup);
+    m_server.routeUnder(QStringLiteral("/archive"),
+                        [media = m_options.media](const test::Request &request) {
+                            const Channel *channel = archiveChannel(
+                                QStringView(request.path).sliced(9), Channel::Archive::playlist);
+                            if (!channel) return notFound();
+                            const qint64 start = request.form(QStringLiteral("start")).toLongLong();
+                            const qint64 end = request.form(QStringLiteral("end")).toLongLong();
+                            return archived(channelClip(media, channel->id), start, end - start);
+                        });
 
     // The guide is written at each request, around the time it is asked for.
     const auto guide = [](const test::Request &) {

@@ -105,6 +105,8 @@ Rectangle {
             }
             Button {
                 objectName: "startOverButton"
+                // Gone from under the keyboard once pressed: play takes it over.
+                onVisibleChanged: if (!visible && focus) panel.focusPlay()
                 visible: controller.restartable
                 look: "text"
                 glyph: Glyphs.replay
@@ -114,6 +116,8 @@ Rectangle {
             }
             Button {
                 objectName: "backToLiveButton"
+                // Gone from under the keyboard once pressed: play takes it over.
+                onVisibleChanged: if (!visible && focus) panel.focusPlay()
                 visible: controller.archive
                 look: "text"
                 glyph: Glyphs.liveTv

@@ -152,7 +152,7 @@ QCoro::Task<> PlaybackController::open(MediaItem target, std::optional<Programme
         m_current = target;
         m_programme = programme;
         m_position = 0;
-        // The seek bar spans the programme until the stream tells its own length.
+        // A programme of the archive is as long as the guide says.
         m_length = programme ? (programme->stop - programme->start) * 1'000'000 : 0;
         m_buffering = true;
         m_failure.clear();
@@ -212,7 +212,9 @@ void PlaybackController::onPosition(qint64 position) {
 }
 
 void PlaybackController::onDuration(qint64 length) {
-    if (m_closed || (m_programme && length <= 0)) return;
+    // An archive's stream often has no length of its own, or one that grows as it arrives:
+    // the seek bar spans the programme.
+    if (m_closed || m_programme) return;
     m_length = length;
     Q_EMIT changed();
     Q_EMIT positionChanged(); // the position shown is within the length

@@ -3,6 +3,7 @@
 #include <QAccessible>
 #include <QGuiApplication>
 #include <QMetaEnum>
+#include <QPointer>
 #include <QQuickItem>
 #include <cstdio>
 
@@ -29,6 +30,34 @@ QString described(QQuickItem *item) {
     return QStringLiteral("nothing");
 }
 
+// Says what the focus is on as it moves, and again when it is renamed.
+class FocusLog : public QObject {
+    Q_OBJECT
+
+public:
+    using QObject::QObject;
+
+    void follow(QObject *object) {
+        disconnect(m_renamed);
+        m_focus = qobject_cast<QQuickItem *>(object);
+        say();
+        if (!m_focus) return;
+        for (QObject *child : m_focus->children())
+            if (qstrcmp(child->metaObject()->className(), "QQuickAccessibleAttached") == 0)
+                m_renamed = connect(child, SIGNAL(nameChanged()), this, SLOT(say()));
+    }
+
+public Q_SLOTS:
+    void say() {
+        std::fprintf(stderr, "Focus: %s\n", qPrintable(described(m_focus)));
+        std::fflush(stderr);
+    }
+
+private:
+    QPointer<QQuickItem> m_focus;
+    QMetaObject::Connection m_renamed;
+};
+
 } // namespace
 
 void logFocus() {
@@ -37,11 +66,12 @@ void logFocus() {
     logging = true;
     // As with a screen reader attached: controls fill in their names only then.
     QAccessible::setActive(true);
-    QObject::connect(qGuiApp, &QGuiApplication::focusObjectChanged, qGuiApp, [](QObject *object) {
-        std::fprintf(stderr, "Focus: %s\n",
-                     qPrintable(described(qobject_cast<QQuickItem *>(object))));
-        std::fflush(stderr);
-    });
+    // What the focus is on may be renamed while it stays, as the guide's cursor is when it
+    // moves: a screen reader says the new name, and so does the log.
+    auto *log = new FocusLog(qGuiApp);
+    QObject::connect(qGuiApp, &QGuiApplication::focusObjectChanged, log, &FocusLog::follow);
 }
 
 } // namespace jel
+
+#include "focuslog.moc"
