@@ -2,7 +2,7 @@
 //   jel-screenshots [--user-stores] OUTDIR SCENE...
 // With --user-stores the player keeps its state where it does for the user (the keyring and
 // the preferences; run it under scripts/with-keyring) and starts with nothing saved. The
-// showcase's first four movies and first series play a generated clip, and scripts can
+// showcase's first four movies, first series and archive play a generated clip, and scripts can
 // drive the interface through `ui`: ui.find(objectName), ui.type(text), ui.key(Qt.Key_…).
 // A scene is "name|theme|width|height|script": theme is light or dark, and the script is
 // JavaScript run with the home screen as its scope (`shell`, `app`) before the picture is
@@ -144,6 +144,10 @@ int main(int argc, char *argv[]) {
                 server.serveMedia(QStringLiteral("/tv/series/user/pass/%1.mp4")
                                       .arg(90000 + season * 10 + episode),
                                   clip, "video/mp4");
+        // Every programme of the account's archive.
+        server.routeUnder(QStringLiteral("/tv/timeshift"), [clip](const test::Request &request) {
+            return test::FakeProvider::media(request, clip, "video/mp4");
+        });
     }
     if (!userStores) {
         stores.save({{QStringLiteral("Home cinema"),

@@ -280,7 +280,10 @@ void serveShowcase(FakeProvider &server, const QString &base) {
                                 {"stream_icon", server.base() + path},
                                 {"epg_channel_id", QStringLiteral("ch%1").arg(i + 1)},
                                 {"added", QString::number(1700000000 + i)},
-                                {"category_id", QString::number(channelGroups[i] + 1)}});
+                                {"category_id", QString::number(channelGroups[i] + 1)},
+                                // Most channels keep three days to watch again.
+                                {"tv_archive", i % 3 == 2 ? 0 : 1},
+                                {"tv_archive_duration", i % 3 == 2 ? 0 : 3}});
     }
     QJsonArray liveCategories;
     for (int i = 0; i < int(std::size(liveGroups)); ++i)

@@ -57,28 +57,35 @@ Rectangle {
             elide: Text.ElideRight
             maximumLineCount: 1
         }
-        Row {
+        // Start over goes on a line of its own when the pane is narrow.
+        Flow {
+            width: parent.width
             spacing: 8
-            Button {
-                objectName: "watchChannel"
-                text: "Watch channel"
-                glyph: Glyphs.play
-                onClicked: details.channels.watch(details.channels.selectedRow)
+            Row {
+                spacing: 8
+                Button {
+                    objectName: "watchChannel"
+                    anchors.verticalCenter: parent.verticalCenter
+                    text: "Watch channel"
+                    glyph: Glyphs.play
+                    onClicked: details.channels.watch(details.channels.selectedRow)
+                }
+                ToolButton {
+                    objectName: "favoriteButton"
+                    anchors.verticalCenter: parent.verticalCenter
+                    highlighted: true
+                    glyph: details.channels.favorite ? Glyphs.favorite : Glyphs.favoriteBorder
+                    tip: details.channels.favorite ? "Remove favorite" : "Add favorite"
+                    onClicked: details.channels.toggleFavorite()
+                }
             }
             Button {
                 objectName: "startOverChannel"
                 visible: details.channels.restartable
-                look: "outlined"
+                look: "tonal"
                 text: "Start over"
                 glyph: Glyphs.replay
                 onClicked: details.channels.startOver()
-            }
-            ToolButton {
-                objectName: "favoriteButton"
-                highlighted: true
-                glyph: details.channels.favorite ? Glyphs.favorite : Glyphs.favoriteBorder
-                tip: details.channels.favorite ? "Remove favorite" : "Add favorite"
-                onClicked: details.channels.toggleFavorite()
             }
         }
         Rectangle { width: parent.width; height: 1; color: Theme.outlineVariant }

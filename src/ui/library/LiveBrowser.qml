@@ -119,7 +119,8 @@ FocusScope {
 
         Text {
             anchors {
-                left: parent.left; leftMargin: 16; right: watch.left; rightMargin: 12
+                left: parent.left; leftMargin: 16
+                right: restart.visible ? restart.left : watch.left; rightMargin: 12
                 verticalCenter: parent.verticalCenter
             }
             text: channels.name
@@ -129,6 +130,15 @@ FocusScope {
             color: Theme.onSurface
             elide: Text.ElideRight
             maximumLineCount: 1
+        }
+        ToolButton {
+            id: restart
+            objectName: "startOverBar"
+            visible: channels.restartable
+            anchors { right: watch.left; rightMargin: 8; verticalCenter: parent.verticalCenter }
+            glyph: Glyphs.replay
+            tip: "Start over"
+            onClicked: channels.startOver()
         }
         Button {
             id: watch
