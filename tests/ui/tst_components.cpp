@@ -3,6 +3,7 @@
 #include "finish.h"
 #include "manualclock.h"
 #include "memoryapp.h"
+#include "models/stableid.h"
 #include "state/appstate.h"
 #include "testmedia.h"
 #include "ui/details/moviedetailspage.h"
@@ -34,6 +35,27 @@ public:
         for (const QString &name : {QStringLiteral("one"), QStringLiteral("two")})
             m_server.serveMedia(QStringLiteral("/live/%1.ts").arg(name),
                                 jel::test::TestMedia::channel(10));
+    }
+
+    // "Old news" of the channel "archive", an hour ago, which its archive refuses (404).
+    Q_INVOKABLE jel::PlaybackController *openArchive() {
+        const QByteArray url = (m_server.base() + "/live/one.ts").toUtf8();
+        const QByteArray source = (m_server.base() + "/missing.ts?from={utc}").toUtf8();
+        jel::MediaItem::Fields fields;
+        fields.id = *jel::digestFromHex(jel::stableId(QString::fromUtf8(url)));
+        fields.name = "archive";
+        fields.url = url;
+        fields.catchupKind = jel::CatchupKind::fullAddress;
+        fields.catchupDays = 1;
+        fields.catchupSource = source;
+        const jel::MediaItem channel(fields);
+        const qint64 now = QDateTime::currentSecsSinceEpoch();
+        jel::PlaybackController::Opening opening{m_app, channel, {channel}, false};
+        opening.programme = jel::Programme(QStringLiteral("archive"), QStringLiteral("Old news"),
+                                           now - 3600, now - 1800);
+        return new jel::PlaybackController(
+            std::move(opening), {QStringLiteral("null"), QStringLiteral("null")},
+            std::make_unique<jel::test::FakeFullScreen>(&m_fullScreen, &m_changes), this);
     }
 
     // "movie", "live" (the first of two channels) or "missing" (a channel that answers 404).

@@ -115,10 +115,12 @@ FocusScope {
             radius: 16
             color: Qt.alpha(Theme.surface, 0.92)
             // The failure takes the keyboard, so OK retries, or goes back to live from the
-            // archive; once it goes, the controls have it again.
-            onVisibleChanged: if (visible) (controller.archive ? backToLive : retryButton)
-                                               .forceActiveFocus(Qt.TabFocusReason)
-                              else panel.focusPlay()
+            // archive, once the open under way has ended and its buttons can be used; once it
+            // goes, the controls have it again.
+            readonly property bool usable: visible && !controller.opening
+            onUsableChanged: if (usable) (controller.archive ? backToLive : retryButton)
+                                             .forceActiveFocus(Qt.TabFocusReason)
+            onVisibleChanged: if (!visible) panel.focusPlay()
 
             Column {
                 id: failureColumn

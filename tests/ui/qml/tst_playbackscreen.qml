@@ -143,6 +143,29 @@ Item {
             controller.close()
         }
 
+        // A programme the archive refuses: the panel says so and offers the way back to live,
+        // which has the keyboard.
+        function test_archiveFailure() {
+            const controller = playback.openArchive()
+            const screen = createTemporaryObject(screenComponent, root, { controller: controller })
+            screen.forceActiveFocus()
+            compare(controller.title, "Old news")
+            tryVerify(() => named(screen, "seekRow").visible)
+            verify(named(screen, "backToLiveButton").visible)
+            const panel = named(screen, "failurePanel")
+            tryVerify(() => panel.visible, 10000)
+            compare(controller.failure, "This programme could not be played from the archive.")
+            const back = named(screen, "failureBackToLive")
+            verify(back.visible)
+            tryVerify(() => back.activeFocus)
+            keyClick(Qt.Key_Return)
+            tryVerify(() => controller.live && !controller.opening, 10000)
+            verify(!panel.visible)
+            verify(!named(screen, "backToLiveButton").visible)
+            compare(controller.title, "archive")
+            controller.close()
+        }
+
         function test_subtitleDialog() {
             const screen = openScreen("movie")
             const controller = screen.controller
