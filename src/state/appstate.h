@@ -131,7 +131,7 @@ public:
     [[nodiscard]] std::optional<Programme> startOverProgramme(const MediaItem &channel) const;
     // The first programme of the channel's guide that starts at `time` (UTC seconds) or later.
     [[nodiscard]] std::optional<Programme> programmeAfter(const MediaItem &channel,
-                                                         qint64 time) const;
+                                                          qint64 time) const;
     // How many of the catalogue's live channels the guide has programmes for, once the guide
     // has loaded; nothing while it loads or when no guide loaded.
     using GuideCoverage = GuideMerge::Coverage;

@@ -217,8 +217,7 @@ std::optional<Programme> AppState::startOverProgramme(const MediaItem &channel) 
     const QList<Programme> nowAndNext = nowNext(channel);
     if (nowAndNext.isEmpty()) return std::nullopt;
     const Programme &onNow = nowAndNext.first();
-    if (onNow.start > now || !inArchive(channel, onNow.start, onNow.stop, now))
-        return std::nullopt;
+    if (onNow.start > now || !inArchive(channel, onNow.start, onNow.stop, now)) return std::nullopt;
     return onNow;
 }
 

@@ -116,8 +116,8 @@ void FakeProvider::serveAccount(FakeAccount account, const QString &base) {
         Response refused;
         refused.status = 404;
         // /timeshift/USER/PASS/MINUTES/YYYY-MM-DD:HH-MM/ID.EXT
-        const QStringList parts = request.path.mid(request.path.indexOf(u"/timeshift/") + 11)
-                                      .split(u'/');
+        const QStringList parts =
+            request.path.mid(request.path.indexOf(u"/timeshift/") + 11).split(u'/');
         if (parts.size() != 5) return refused;
         if (parts[0] != shared->username || parts[1] != shared->password) {
             refused.status = 401;
@@ -160,8 +160,7 @@ Response FakeProvider::media(const Request &request, const QByteArray &bytes,
     last = std::min<qint64>(last, bytes.size() - 1);
     if (first > last) {
         response.status = 416;
-        response.headers.append(
-            {"Content-Range", "bytes */" + QByteArray::number(bytes.size())});
+        response.headers.append({"Content-Range", "bytes */" + QByteArray::number(bytes.size())});
         return response;
     }
     response.status = 206;
@@ -172,10 +171,9 @@ Response FakeProvider::media(const Request &request, const QByteArray &bytes,
         response.resume = held;
     }
     response.body = bytes.mid(first, last - first + 1);
-    response.headers.append(
-        {QByteArray("Content-Range"), "bytes " + QByteArray::number(first) + '-' +
-                                          QByteArray::number(last) + '/' +
-                                          QByteArray::number(bytes.size())});
+    response.headers.append({QByteArray("Content-Range"), "bytes " + QByteArray::number(first) +
+                                                              '-' + QByteArray::number(last) + '/' +
+                                                              QByteArray::number(bytes.size())});
     return response;
 }
 

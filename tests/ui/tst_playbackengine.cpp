@@ -422,11 +422,12 @@ private Q_SLOTS:
         };
         const qint64 first = now - 1000;
         QByteArray guide = "<tv>";
-        for (const auto &[title, from, to] :
-             {std::tuple{"First part", first, first + 8}, {"Second part", first + 8, first + 16},
-              {"Lost", first + 16, first + 24}, {"On now", first + 24, now + 3600}})
-            guide += "<programme channel=\"arc\" start=\"" + time(from) + "\" stop=\"" +
-                     time(to) + "\"><title>" + title + "</title></programme>";
+        for (const auto &[title, from, to] : {std::tuple{"First part", first, first + 8},
+                                              {"Second part", first + 8, first + 16},
+                                              {"Lost", first + 16, first + 24},
+                                              {"On now", first + 24, now + 3600}})
+            guide += "<programme channel=\"arc\" start=\"" + time(from) + "\" stop=\"" + time(to) +
+                     "\"><title>" + title + "</title></programme>";
         f.server.route(QStringLiteral("/guide.xml"), FakeAccount::json(guide + "</tv>"));
         f.server.route(QStringLiteral("/archive/arc.ts"), [first](const Request &request) {
             const qint64 from = request.form(QStringLiteral("from")).toLongLong();
@@ -437,7 +438,8 @@ private Q_SLOTS:
                 return missing;
             }
             // A programme longer than the clips of the tests sends its first 10 s.
-            return FakeProvider::media(request, TestMedia::channel(int(std::min<qint64>(to - from, 10))));
+            return FakeProvider::media(request,
+                                       TestMedia::channel(int(std::min<qint64>(to - from, 10))));
         });
         Response playlist;
         playlist.body = "#EXTM3U url-tvg=\"" + f.server.base().toUtf8() +
@@ -447,8 +449,8 @@ private Q_SLOTS:
                         "/archive/arc.ts?from={utc}&to={utcend}\",Archive one\n" +
                         f.server.base().toUtf8() + "/live/one.ts\n";
         f.server.route(QStringLiteral("/arc.m3u"), playlist);
-        f.stores.save({{QStringLiteral("Arc"), SourceKind::m3u, f.server.base() + "/arc.m3u",
-                        {}, {}, {}}});
+        f.stores.save(
+            {{QStringLiteral("Arc"), SourceKind::m3u, f.server.base() + "/arc.m3u", {}, {}, {}}});
         f.app.clock = [now] { return QDateTime::fromSecsSinceEpoch(now); };
         f.start();
         if (!QTest::qWaitFor([&] { return !f.app.guidePending(); }, 10000) ||

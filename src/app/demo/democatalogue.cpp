@@ -237,8 +237,8 @@ QByteArray catchupPlaylistM3u(const QString &base, const QString &streams) {
             m3u += " catchup=\"default\" catchup-days=\"" + QByteArray::number(archiveDays) +
                    "\" catchup-source=\"" + base.toUtf8() + "/archive/" + id +
                    ".ts?start={utc}&end={utcend}\"";
-        m3u += " group-title=\"" + c.liveCategories.at(channel.category - 1).name.toUtf8() +
-               "\"," + channel.name.toUtf8() + '\n' + streams.toUtf8() + "/" + id + ".ts\n";
+        m3u += " group-title=\"" + c.liveCategories.at(channel.category - 1).name.toUtf8() + "\"," +
+               channel.name.toUtf8() + '\n' + streams.toUtf8() + "/" + id + ".ts\n";
     }
     return m3u;
 }

@@ -144,15 +144,15 @@ void DemoServer::routeAccount() {
     catchup.body = catchupPlaylistM3u(base, streams);
     catchup.contentType = "audio/x-mpegurl";
     m_server.route(QStringLiteral("/catchup.m3u"), catchup);
-    m_server.routeUnder(QStringLiteral("/archive"),
-                        [media = m_options.media](const test::Request &request) {
-                            const Channel *channel = archiveChannel(
-                                QStringView(request.path).sliced(9), Channel::Archive::playlist);
-                            if (!channel) return notFound();
-                            const qint64 start = request.form(QStringLiteral("start")).toLongLong();
-                            const qint64 end = request.form(QStringLiteral("end")).toLongLong();
-                            return archived(channelClip(media, channel->id), start, end - start);
-                        });
+    m_server.routeUnder(
+        QStringLiteral("/archive"), [media = m_options.media](const test::Request &request) {
+            const Channel *channel =
+                archiveChannel(QStringView(request.path).sliced(9), Channel::Archive::playlist);
+            if (!channel) return notFound();
+            const qint64 start = request.form(QStringLiteral("start")).toLongLong();
+            const qint64 end = request.form(QStringLiteral("end")).toLongLong();
+            return archived(channelClip(media, channel->id), start, end - start);
+        });
 
     // The guide is written at each request, around the time it is asked for.
     const auto guide = [](const test::Request &) {

@@ -229,8 +229,7 @@ QVariantList GuideGrid::marks(qreal fromX, qreal toX) const {
         const bool midnight = at.time() == QTime(0, 0);
         list.append(QVariantMap{
             {QStringLiteral("x"), m_timeline.x(mark)},
-            {QStringLiteral("label"),
-             midnight ? day(mark) : clockTime(at, m_twentyFourHour)},
+            {QStringLiteral("label"), midnight ? day(mark) : clockTime(at, m_twentyFourHour)},
             {QStringLiteral("day"), midnight},
         });
     }

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "librarybrowser.h"
-#include "programmetimes.h"
 #include "models/programme.h"
+#include "programmetimes.h"
 
 #include <QDateTime>
 #include <QObject>

@@ -17,8 +17,7 @@ const QString cannotOpen =
     QStringLiteral("Could not open this stream. Check the provider connection.");
 const QString cannotPlay =
     QStringLiteral("This stream could not play. Try again or choose another channel.");
-const QString cannotReplay =
-    QStringLiteral("This programme could not be played from the archive.");
+const QString cannotReplay = QStringLiteral("This programme could not be played from the archive.");
 
 qint64 wholeSeconds(qint64 microseconds) {
     return microseconds / 1'000'000;
@@ -168,10 +167,11 @@ QCoro::Task<> PlaybackController::open(MediaItem target, std::optional<Programme
             m_resumeAt = stored->seconds * 1'000'000;
 
         const QString address =
-            programme ? catchupAddress(target, QTimeZone(m_app ? m_app->serverZone().toUtf8() : QByteArray()),
-                                       programme->start, programme->stop,
-                                       programme->catchupId(), now())
-                      : target.url();
+            programme
+                ? catchupAddress(target,
+                                 QTimeZone(m_app ? m_app->serverZone().toUtf8() : QByteArray()),
+                                 programme->start, programme->stop, programme->catchupId(), now())
+                : target.url();
         QCoro::Task<> loading = m_player->open(address, target.headers());
         co_await std::move(loading);
     } catch (const RendererError &) {
