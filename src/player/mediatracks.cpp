@@ -1,11 +1,14 @@
 #include "mediatracks.h"
 
+#include "languages.h"
+
 #include <algorithm>
 
 namespace jel {
 
 QString trackLabel(const MediaTrack &track) {
     if (!track.title.isEmpty()) return track.title;
+    if (const QString name = languageName(track.language); !name.isEmpty()) return name;
     if (!track.language.isEmpty()) return track.language;
     return QStringLiteral("Track ") + track.id;
 }
@@ -13,7 +16,8 @@ QString trackLabel(const MediaTrack &track) {
 QList<TrackChoice> trackChoices(const MediaTracks &tracks, bool subtitles) {
     const QList<MediaTrack> &list = subtitles ? tracks.subtitles : tracks.audio;
     QList<TrackChoice> choices;
-    if (subtitles) {
+    // Without subtitle tracks there is nothing to turn off either.
+    if (subtitles && !list.isEmpty()) {
         const bool shown = std::any_of(list.cbegin(), list.cend(),
                                        [](const MediaTrack &track) { return track.selected; });
         choices.append({QStringLiteral("no"), QStringLiteral("Off"), !shown});

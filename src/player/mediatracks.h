@@ -17,6 +17,7 @@ struct MediaTrack {
 struct MediaTracks {
     QList<MediaTrack> audio;
     QList<MediaTrack> subtitles;
+    bool video = false; // a moving picture (cover art is none)
 };
 
 // One entry of the track dialog.
@@ -26,11 +27,12 @@ struct TrackChoice {
     bool checked = false; // the track in force
 };
 
-// What a track dialog calls a track: its title, else its language, else "Track " and its id.
+// What a track dialog calls a track: its title, else its language in words ("German", or the
+// code when it names none), else "Track " and its id.
 [[nodiscard]] QString trackLabel(const MediaTrack &track);
 
 // The entries of the track dialog: the audio tracks; or "Off", then the subtitle tracks, with
-// "Off" checked while no subtitle shows.
+// "Off" checked while no subtitle shows (nothing at all when there are none).
 [[nodiscard]] QList<TrackChoice> trackChoices(const MediaTracks &tracks, bool subtitles);
 
 // The entry that takes the keyboard when the dialog opens: the checked one, else the first;

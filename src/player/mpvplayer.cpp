@@ -22,14 +22,20 @@ enum Observed : quint64 {
     EofReached
 };
 
-// The engine's components whose error messages mean the media cannot play.
-bool reportsFailure(const mpv_event_log_message &message) {
-    const QLatin1String prefix(message.prefix);
-    if (prefix == QLatin1String("ffmpeg")) return qstrncmp(message.text, "tcp:", 4) == 0;
-    return prefix == QLatin1String("file") || prefix == QLatin1String("vd") ||
-           prefix == QLatin1String("ad") || prefix == QLatin1String("cplayer") ||
-           prefix == QLatin1String("stream");
-}
+// The filter that makes a picture of each field of a frame flagged interlaced.
+constexpr const char *deinterlacer = "bwdif=mode=send_field:deint=interlaced";
+
+// Error lines kept for diagnosis, the latest last.
+constexpr qsizetype keptErrorLines = 8;
+
+// The per-file options of a live stream: the connection is opened again by itself when it
+// drops or ends (for a segmented stream, each piece's), waits long for a slow source, and
+// the cache holds some 30 s ahead and a few megabytes behind, as nothing is sought back into.
+constexpr const char *liveReconnect =
+    "reconnect=1,reconnect_streamed=1,reconnect_on_network_error=1,reconnect_delay_max=2";
+constexpr const char *liveNetworkTimeout = "60";
+constexpr const char *liveCacheSeconds = "30";
+constexpr const char *liveBackBytes = "4MiB";
 
 // A header line, which goes to the engine as one element of a list: no value can run into
 // the next, whatever commas or backslashes it holds. A line break would start a header of its
@@ -87,6 +93,7 @@ MediaTracks tracksOf(const mpv_node &list) {
         if (!type || !id || id->format != MPV_FORMAT_INT64) continue;
         MediaTrack track{QString::number(id->u.int64), QString::fromUtf8(text(entry, "title")),
                          QString::fromUtf8(text(entry, "lang")), flag(entry, "selected")};
+        if (qstrcmp(type, "video") == 0 && !flag(entry, "albumart")) tracks.video = true;
         if (qstrcmp(type, "audio") == 0) tracks.audio.append(track);
         if (qstrcmp(type, "sub") == 0) tracks.subtitles.append(track);
     }
@@ -165,12 +172,15 @@ MpvPlayer::MpvPlayer(const Options &options, QObject *parent)
     // A machine without a sound device still shows the picture; that is no playback failure.
     setOption(engine, "audio-fallback-to-null", QStringLiteral("yes"));
     setOption(engine, "gpu-hwdec-interop", QStringLiteral("no"));
+    // Broadcast is mostly interlaced: frames flagged so become a picture per field, and the
+    // rest pass untouched.
+    setOption(engine, "vf", QString::fromLatin1(deinterlacer));
     // At its end a movie stays on its last picture with its position and length, so the
     // screen shows where it ended and the last save records it as finished.
     setOption(engine, "keep-open", QStringLiteral("yes"));
     // A connection that sends nothing for this long ends its stream, which the screen then
     // reports; slow servers still have ample time to answer.
-    setOption(engine, "network-timeout", QStringLiteral("15"));
+    setOption(engine, "network-timeout", QStringLiteral("15")); // a live stream waits longer
     // Stream addresses of an account carry its name and password: they go only to a server
     // whose certificate holds.
     setOption(engine, "tls-verify", QStringLiteral("yes"));
@@ -181,6 +191,8 @@ MpvPlayer::MpvPlayer(const Options &options, QObject *parent)
     setOption(engine, "scale", QStringLiteral("bilinear"));
     setOption(engine, "dscale", QStringLiteral("bilinear"));
     setOption(engine, "cscale", QStringLiteral("bilinear"));
+    // A subtitle track in the language of the sound is not shown by itself.
+    setOption(engine, "subs-with-matching-audio", QStringLiteral("no"));
     // Subtitles: white 32 px text on a translucent black box, centred near the bottom.
     setOption(engine, "sub-visibility", QStringLiteral("yes"));
     setOption(engine, "sub-scale-by-window", QStringLiteral("no"));
@@ -258,7 +270,7 @@ QCoro::Task<> MpvPlayer::request(std::function<int(mpv_handle *, quint64)> send)
     if (status < 0) throw PlayerError(mpv_error_string(status));
 }
 
-QCoro::Task<> MpvPlayer::open(QString url, MediaHeaders headers) {
+QCoro::Task<> MpvPlayer::open(QString url, MediaHeaders headers, bool live) {
     // From here on, what the engine reports of the media loaded before is no longer news.
     m_requested = -1;
     const quint64 load = ++m_loads;
@@ -306,14 +318,30 @@ QCoro::Task<> MpvPlayer::open(QString url, MediaHeaders headers) {
         return mpv_set_property_async(engine, id, "pause", MPV_FORMAT_FLAG, &no);
     });
     co_await std::move(playing);
+    // Per file, so that what holds for an https address or a live stream holds for it alone.
+    std::vector<std::pair<QByteArray, QByteArray>> fileOptions;
+    if (live) {
+        const auto joined = [](const QByteArray &options) {
+            return options.isEmpty() ? QByteArray(liveReconnect)
+                                     : options + ',' + QByteArray(liveReconnect);
+        };
+        streamOptions = joined(streamOptions);
+        demuxerOptions = joined(demuxerOptions);
+        fileOptions = {{"network-timeout", liveNetworkTimeout},
+                       {"cache-secs", liveCacheSeconds},
+                       {"demuxer-max-back-bytes", liveBackBytes}};
+    }
+    if (!streamOptions.isEmpty()) fileOptions.emplace_back("stream-lavf-o", streamOptions);
+    if (!demuxerOptions.isEmpty()) fileOptions.emplace_back("demuxer-lavf-o", demuxerOptions);
     QCoro::Task<> loading =
-        request([address, streamOptions, demuxerOptions](mpv_handle *engine, quint64 id) mutable {
-            // Per file, so that what holds for an https address holds for it alone.
-            char *optionKeys[] = {const_cast<char *>("stream-lavf-o"),
-                                  const_cast<char *>("demuxer-lavf-o")};
-            mpv_node optionValues[] = {{{.string = streamOptions.data()}, MPV_FORMAT_STRING},
-                                       {{.string = demuxerOptions.data()}, MPV_FORMAT_STRING}};
-            mpv_node_list options{streamOptions.isEmpty() ? 0 : 2, optionValues, optionKeys};
+        request([address, fileOptions](mpv_handle *engine, quint64 id) mutable {
+            std::vector<char *> optionKeys;
+            std::vector<mpv_node> optionValues;
+            for (auto &[key, value] : fileOptions) {
+                optionKeys.push_back(key.data());
+                optionValues.push_back({{.string = value.data()}, MPV_FORMAT_STRING});
+            }
+            mpv_node_list options{int(optionKeys.size()), optionValues.data(), optionKeys.data()};
             char *keys[] = {const_cast<char *>("name"), const_cast<char *>("url"),
                             const_cast<char *>("flags"), const_cast<char *>("options")};
             mpv_node values[] = {
@@ -363,6 +391,22 @@ QCoro::Task<> MpvPlayer::pause() {
 QCoro::Task<> MpvPlayer::setVolume(double volume) {
     return request([volume](mpv_handle *engine, quint64 id) mutable {
         return mpv_set_property_async(engine, id, "volume", MPV_FORMAT_DOUBLE, &volume);
+    });
+}
+
+QCoro::Task<> MpvPlayer::setDeinterlacing(bool on) {
+    return request([on](mpv_handle *engine, quint64 id) {
+        const char *filters = on ? deinterlacer : "";
+        return mpv_set_property_async(engine, id, "vf", MPV_FORMAT_STRING, &filters);
+    });
+}
+
+QCoro::Task<> MpvPlayer::setLanguages(bool subtitles, QStringList languages) {
+    return request([subtitles, list = languages.join(u',').toUtf8()](mpv_handle *engine,
+                                                                      quint64 id) mutable {
+        char *value = list.data();
+        return mpv_set_property_async(engine, id, subtitles ? "slang" : "alang",
+                                      MPV_FORMAT_STRING, &value);
     });
 }
 
@@ -418,12 +462,13 @@ void MpvPlayer::handleEvent(const mpv_event &event) {
         finishReply(event.reply_userdata, event.error);
         return;
     case MPV_EVENT_LOG_MESSAGE: {
+        // An error line while a file plays is no failure by itself: a broadcast's damaged
+        // packet is passed over and the stream plays on. What ends playback comes as the
+        // file's end. The lines are kept to tell what went wrong.
         const auto &message = *static_cast<const mpv_event_log_message *>(event.data);
-        // Lines name no file: only those of a file that has loaded are surely its own. A file
-        // that fails to load says so with its end, which names it.
-        if (message.log_level <= MPV_LOG_LEVEL_ERROR && reportsFailure(message) && current() &&
-            m_fileLoaded)
-            Q_EMIT errorReported(QString::fromUtf8(message.text).trimmed());
+        m_recentErrors.append(QString::fromUtf8(message.prefix) + QStringLiteral(": ") +
+                              QString::fromUtf8(message.text).trimmed());
+        if (m_recentErrors.size() > keptErrorLines) m_recentErrors.removeFirst();
         return;
     }
     case MPV_EVENT_START_FILE: {
@@ -512,6 +557,7 @@ void MpvPlayer::handleEvent(const mpv_event &event) {
     }
     case TrackList:
         m_tracks = tracksOf(present ? *static_cast<mpv_node *>(property.data) : mpv_node{});
+        Q_EMIT tracksChanged();
         break;
     case EofReached: {
         const bool ended = present && *static_cast<int *>(property.data);

@@ -5,6 +5,7 @@
 #include <QCoroTask>
 #include <QObject>
 #include <QPointer>
+#include <QStringList>
 #include <coroutine>
 #include <map>
 #include <memory>
@@ -65,15 +66,21 @@ public:
     void setPixelRatio(double ratio);
 
     // Replaces whatever is loaded with `url`, sending `headers` with every request for it, and
-    // plays it, even after a pause. Ends once the load is under way; a media that cannot play
+    // plays it, even after a pause. A `live` stream reconnects by itself, waits longer for
+    // data and keeps a small cache. Ends once the load is under way; a media that cannot play
     // is reported later through errorReported. Fails with PlayerError when the engine cannot
     // take the request.
-    QCoro::Task<> open(QString url, MediaHeaders headers);
+    QCoro::Task<> open(QString url, MediaHeaders headers, bool live = false);
     QCoro::Task<> stop();
     QCoro::Task<> seek(double seconds);
     QCoro::Task<> playOrPause();
     QCoro::Task<> pause();
     QCoro::Task<> setVolume(double volume);
+    // Frames flagged interlaced become a picture per field (the default), or pass as they are.
+    QCoro::Task<> setDeinterlacing(bool on);
+    // The languages whose tracks the engine picks first, in order, for what loads from now on;
+    // none for subtitles: no subtitles unless the file asks for them.
+    QCoro::Task<> setLanguages(bool subtitles, QStringList languages);
     QCoro::Task<> setAudioTrack(QString id);
     QCoro::Task<> setSubtitleTrack(QString id);
 
@@ -85,6 +92,8 @@ public:
     // The media has played to its end; the picture, position and length stay.
     [[nodiscard]] bool ended() const { return m_ended; }
     [[nodiscard]] const MediaTracks &tracks() const { return m_tracks; }
+    // The engine's last error lines ("prefix: text"), the latest last; never shown to the user.
+    [[nodiscard]] const QStringList &recentErrors() const { return m_recentErrors; }
 
     // Stops what plays at once, ends the engine's reports and lets go of the engine; requests
     // still waiting fail.
@@ -100,11 +109,12 @@ Q_SIGNALS:
     void volumeChanged(double volume);
     void positionChanged(qint64 position);
     void durationChanged(qint64 duration);
-    // A playback failure of the media loaded last, with the engine's own text (never shown to
-    // the user). Failures of media replaced since are not reported.
+    // The media loaded last could not load or ended in an error, with the engine's own text
+    // (never shown to the user). Failures of media replaced since are not reported.
     void errorReported(const QString &message);
     // The media has played to its end, or its stream ended.
     void endReached();
+    void tracksChanged();
 
 private:
     class Reply;
@@ -145,6 +155,7 @@ private:
     qint64 m_position = 0;
     qint64 m_duration = 0;
     MediaTracks m_tracks;
+    QStringList m_recentErrors;
     quint64 m_nextReply = 1;
     std::map<quint64, Reply *> m_waiting;
     std::vector<std::coroutine_handle<>> m_heldLoads;

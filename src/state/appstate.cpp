@@ -114,6 +114,12 @@ QCoro::Task<> AppState::_restore() {
 
     const std::optional<bool> tvMode = co_await readBoolean(*m_preferences, storekeys::tvMode);
     m_tvMode = tvMode.value_or(false);
+    const std::optional<QString> audio =
+        co_await readText(*m_preferences, storekeys::audioLanguage);
+    m_audioLanguage = audio.value_or(QString());
+    const std::optional<QString> subtitles =
+        co_await readText(*m_preferences, storekeys::subtitleLanguage);
+    m_subtitleLanguage = subtitles.value_or(QString());
 
     const std::optional<QStringList> favorites =
         co_await readTexts(*m_preferences, storekeys::favorites);
@@ -327,6 +333,13 @@ QCoro::Task<> AppState::setTvMode(bool value) {
     m_tvMode = value;
     notify(statusChange);
     QCoro::Task<> storing = m_preferences->write(storekeys::tvMode, value);
+    co_await std::move(storing);
+}
+
+QCoro::Task<> AppState::pickLanguage(bool subtitles, QString language) {
+    (subtitles ? m_subtitleLanguage : m_audioLanguage) = language;
+    QCoro::Task<> storing = m_preferences->write(
+        subtitles ? storekeys::subtitleLanguage : storekeys::audioLanguage, language);
     co_await std::move(storing);
 }
 

@@ -115,6 +115,13 @@ public:
     Q_INVOKABLE void cancelLoad();
     // Switches the TV layout and stores it. Fails with the store's failure.
     QCoro::Task<> setTvMode(bool value);
+    // The language of the audio (or subtitle) track the viewer picked last: a track's code,
+    // "off" for no subtitles, "" before any pick.
+    [[nodiscard]] QString pickedLanguage(bool subtitles) const {
+        return subtitles ? m_subtitleLanguage : m_audioLanguage;
+    }
+    // Keeps a pick for the tracks of what plays from now on. Fails with the store's failure.
+    QCoro::Task<> pickLanguage(bool subtitles, QString language);
 
     // Adds the item to the favourites or removes it; completes when the list is saved.
     QCoro::Task<> toggleFavorite(MediaItem item);
@@ -259,6 +266,8 @@ private:
     bool m_loading = false;
     bool m_cancellable = false; // the operation under way is downloading a playlist
     bool m_tvMode = false;
+    QString m_audioLanguage;
+    QString m_subtitleLanguage;
     bool m_disposed = false;
     bool m_guidePending = false;
     std::optional<QString> m_error;

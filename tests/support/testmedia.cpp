@@ -124,6 +124,25 @@ QByteArray TestMedia::channel(int seconds) {
     });
 }
 
+QByteArray TestMedia::radio(int seconds) {
+    return clip(QStringLiteral("radio.aac"), seconds, [&](const QString &) {
+        return QStringList{"-f", "lavfi", "-i", tone(440), "-t", QString::number(seconds)} +
+               audioOptions + QStringList{"-f", "adts"};
+    });
+}
+
+QByteArray TestMedia::broadcast(bool interlaced, int seconds) {
+    const QString name = interlaced ? QStringLiteral("interlaced.ts") : QStringLiteral("progressive.ts");
+    return clip(name, seconds, [&](const QString &) {
+        QStringList arguments{"-f", "lavfi", "-i",
+                              interlaced ? "testsrc2=size=320x180:rate=50" : "testsrc2=size=320x180:rate=25",
+                              "-t", QString::number(seconds)};
+        if (interlaced)
+            arguments += {"-vf", "tinterlace=mode=interleave_top", "-flags", "+ilme+ildct", "-top", "1"};
+        return arguments + QStringList{"-c:v", "mpeg2video", "-q:v", "8", "-an", "-f", "mpegts"};
+    });
+}
+
 QList<QByteArray> TestMedia::segments(int count) {
     Cache &c = cache();
     const QMutexLocker lock(&c.mutex);

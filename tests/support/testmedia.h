@@ -19,6 +19,11 @@ struct TestMedia {
     static QByteArray movie(int seconds = 60, Container container = Container::Mp4);
     // MPEG-TS as a live channel sends it: 160x90 moving test pattern and one audio track.
     static QByteArray channel(int seconds = 10);
+    // A radio station's stream: AAC sound alone, in ADTS.
+    static QByteArray radio(int seconds = 10);
+    // MPEG-2 in MPEG-TS as broadcast, 320x180, no sound: 25 frames a second, each of two
+    // fields taken 1/50 s apart and flagged interlaced, top field first; or progressive.
+    static QByteArray broadcast(bool interlaced, int seconds = 4);
     // The channel cut into `count` one-second MPEG-TS segments, as HLS serves it.
     static QList<QByteArray> segments(int count);
 };

@@ -1,7 +1,9 @@
 #include "hlschannel.h"
+#include "livefeed.h"
 #include "playbackfixture.h"
 
 #include <QTemporaryDir>
+#include <QScopeGuard>
 #include <QTimeZone>
 #include <tuple>
 
@@ -52,9 +54,9 @@ private Q_SLOTS:
         QTest::addColumn<QString>("checked");
 
         QTest::newRow("audio: the first")
-            << false << QByteArray("1") << QStringList{"English *", "fra"} << "English *";
+            << false << QByteArray("1") << QStringList{"English *", "French"} << "English *";
         QTest::newRow("audio: the second")
-            << false << QByteArray("2") << QStringList{"English", "fra *"} << "fra *";
+            << false << QByteArray("2") << QStringList{"English", "French *"} << "French *";
         QTest::newRow("subtitles: shown")
             << true << QByteArray("1") << QStringList{"Off", "English CC *"} << "English CC *";
         QTest::newRow("subtitles: off")
@@ -210,10 +212,12 @@ private Q_SLOTS:
         QTest::addColumn<QString>("fault");
         QTest::addColumn<bool>("live");
         QTest::addColumn<bool>("fails");
-        QTest::newRow("live stream cut") << "cut" << true << true;
+        QTest::newRow("live stream cut, then not found") << "cut" << true << true;
         QTest::newRow("movie cut") << "cut" << false << true;
         QTest::newRow("stall that never recovers") << "stall" << false << true;
         QTest::newRow("not found") << "404" << true << true;
+        QTest::newRow("forbidden") << "403" << true << true;
+        QTest::newRow("connection refused") << "refused" << true << true;
         QTest::newRow("a web page") << "html" << true << true;
         QTest::newRow("redirect") << "redirect" << true << false;
     }
@@ -234,9 +238,9 @@ private Q_SLOTS:
             served.closeAfterStall = true;
         } else if (fault == u"stall") {
             served.stallAfterBytes = media.size() / 4;
-        } else if (fault == u"404") {
+        } else if (fault == u"404" || fault == u"403") {
             served = {};
-            served.status = 404;
+            served.status = fault.toInt();
         } else if (fault == u"html") {
             served = {};
             served.body = "<!DOCTYPE html><html><body>Account expired</body></html>";
@@ -247,8 +251,20 @@ private Q_SLOTS:
             served.headers = {{"Location", "/live/one.ts"}};
         }
         const QString path = QStringLiteral("/fault");
-        f.server.route(path, served);
-        const MediaItem item = test::mediaItem(QStringLiteral("Faulty"), f.server.base() + path,
+        // A live stream is opened again when it drops: the server refuses it from then on.
+        f.server.route(path, [served, live, cut = fault == u"cut", asked = 0](
+                                 const test::Request &) mutable {
+            if (live && cut && asked++ > 0) {
+                test::Response gone;
+                gone.status = 404;
+                return gone;
+            }
+            return served;
+        });
+        // Port 1 of the loopback address, where nothing listens.
+        const QString address =
+            fault == u"refused" ? QStringLiteral("http://127.0.0.1:1/live.ts") : f.server.base() + path;
+        const MediaItem item = test::mediaItem(QStringLiteral("Faulty"), address,
                                                live ? ContentKind::live : ContentKind::movie);
         auto screen = f.open(item);
         // Quicker than real time, so a cut stream runs out of pictures soon.
@@ -263,11 +279,112 @@ private Q_SLOTS:
         QVERIFY(QTest::qWaitFor([&] { return screen->failure() == notice; }, 15000));
         QVERIFY(!screen->busy());
 
+        if (fault == u"refused") return;
         f.server.route(path, good);
         screen->retry();
         QVERIFY(QTest::qWaitFor([&] { return !screen->opening() && screen->playing(); }, 10000));
         QVERIFY(QTest::qWaitFor([&] { return screen->position() >= 2 * second; }, 10000));
         QCOMPARE(screen->failure(), QString());
+    }
+
+    // A broadcast's damaged packets are passed over: the engine says so, and the stream plays
+    // on with no failure.
+    void damagedPacketsPlayOn() {
+        Fixture f;
+        QByteArray media = test::TestMedia::channel(12);
+        // Garbles the audio of three packets after 8 s (the audio's packet identifier is 0x101).
+        int garbled = 0;
+        for (qsizetype at = media.size() * 2 / 3 / 188 * 188; at + 188 <= media.size() && garbled < 3;
+             at += 188) {
+            const int pid = ((uchar(media[at + 1]) & 0x1f) << 8) | uchar(media[at + 2]);
+            if (pid != 0x101 || (uchar(media[at + 1]) & 0x40)) continue;
+            for (int b = 4; b < 188; ++b)
+                media[at + b] = char((b * 37 + garbled * 11) & 0xff);
+            ++garbled;
+        }
+        QCOMPARE(garbled, 3);
+        f.server.serveMedia(QStringLiteral("/damaged.ts"), media);
+        auto screen = f.open(test::mediaItem(QStringLiteral("Damaged"),
+                                             f.server.base() + "/damaged.ts", ContentKind::movie));
+        setEngine(*screen, "speed", "4");
+        QVERIFY(QTest::qWaitFor([&] { return screen->position() >= 11 * second; }, 20000));
+        QCOMPARE(screen->failure(), QString());
+        QVERIFY2(!screen->player()->recentErrors().isEmpty(), "the damage went unnoticed");
+    }
+
+    // Frames flagged interlaced become a picture per field, progressive ones pass as they are;
+    // D turns it off and says so.
+    void interlacedBroadcastIsDeinterlaced_data() {
+        QTest::addColumn<bool>("interlaced");
+        QTest::addColumn<double>("pictures"); // a second, after the filter
+        QTest::newRow("576i") << true << 50.0;
+        QTest::newRow("progressive") << false << 25.0;
+    }
+    void interlacedBroadcastIsDeinterlaced() {
+        QFETCH(bool, interlaced);
+        QFETCH(double, pictures);
+        Fixture f;
+        f.server.serveMedia(QStringLiteral("/broadcast.ts"), test::TestMedia::broadcast(interlaced, 10));
+        auto screen = f.open(test::mediaItem(QStringLiteral("Broadcast"),
+                                             f.server.base() + "/broadcast.ts", ContentKind::movie));
+        const auto rate = [&] {
+            double fps = 0;
+            mpv_get_property(screen->player()->engine().get(), "estimated-vf-fps",
+                             MPV_FORMAT_DOUBLE, &fps);
+            return fps;
+        };
+        const auto near = [&](double expected) {
+            return QTest::qWaitFor([&] { return std::abs(rate() - expected) < 2; }, 8000);
+        };
+        QVERIFY2(near(pictures), qPrintable(QString::number(rate())));
+        if (!interlaced) return;
+        screen->toggleDeinterlacing();
+        QCOMPARE(screen->notice(), QStringLiteral("Deinterlacing off"));
+        QVERIFY2(near(25), qPrintable(QString::number(rate())));
+        QCOMPARE(screen->failure(), QString());
+    }
+
+    // A radio station has sound and no picture; a channel has both.
+    void radioIsAudioOnly() {
+        Fixture f;
+        f.server.serveMedia(QStringLiteral("/radio.aac"), test::TestMedia::radio(), "audio/aac");
+        auto radio = f.open(test::mediaItem(QStringLiteral("Jazz FM Live"),
+                                            f.server.base() + "/radio.aac", ContentKind::live));
+        QVERIFY(QTest::qWaitFor([&] { return radio->audioOnly(); }, 10000));
+        QCOMPARE(radio->initials(), QStringLiteral("JFL"));
+        auto channel = f.open(f.channel(QStringLiteral("one")));
+        QVERIFY(QTest::qWaitFor([&] { return channel->playing(); }, 10000));
+        QVERIFY(!channel->audioOnly());
+    }
+
+    // A live stream whose connection drops every 3 s, or that goes silent for 8 s after
+    // playing for a while, plays on with no failure.
+    void liveBreaksAreMended_data() {
+        QTest::addColumn<int>("dropAfter");
+        QTest::addColumn<int>("stallFor");
+        QTest::newRow("dropped every 3 s") << 3000 << 0;
+        QTest::newRow("silent for 8 s") << 0 << 8000;
+    }
+    void liveBreaksAreMended() {
+        QFETCH(int, dropAfter);
+        QFETCH(int, stallFor);
+        Fixture f;
+        const test::LiveFeed feed(test::TestMedia::channel(60), 60);
+        test::Response live;
+        live.contentType = "video/mp2t";
+        live.stream = feed.stream({.dropAfter = std::chrono::milliseconds(dropAfter),
+                                   .stallAt = 8s,
+                                   .stallFor = std::chrono::milliseconds(stallFor)});
+        f.server.route(QStringLiteral("/live.ts"), live);
+        auto screen = f.open(test::mediaItem(QStringLiteral("Breaking"),
+                                             f.server.base() + "/live.ts", ContentKind::live));
+        QVERIFY(QTest::qWaitFor([&] { return screen->playing(); }, 10000));
+        // Nothing fails for 25 s, and at the end the picture still moves.
+        QVERIFY(!QTest::qWaitFor([&] { return !screen->failure().isEmpty(); }, 25000));
+        const qint64 reached = screen->position();
+        QVERIFY(QTest::qWaitFor([&] { return screen->position() >= reached + second; }, 10000));
+        QCOMPARE(screen->failure(), QString());
+        if (dropAfter > 0) QVERIFY(f.requestsFor(QStringLiteral("/live.ts")) >= 5);
     }
 
     // An https stream plays only from a server whose certificate holds, and never follows a
@@ -354,7 +471,8 @@ private Q_SLOTS:
         hls.freeze(true);
         const QString notice =
             QStringLiteral("This stream could not play. Try again or choose another channel.");
-        QVERIFY(QTest::qWaitFor([&] { return screen->failure() == notice; }, 20000));
+        // Opened again three times, each playing what the playlist still lists, to no avail.
+        QVERIFY(QTest::qWaitFor([&] { return screen->failure() == notice; }, 60000));
         QVERIFY(!screen->busy());
 
         hls.freeze(false);
@@ -548,12 +666,65 @@ private Q_SLOTS:
                 },
                 5000);
         };
-        QVERIFY(chosen(false, QStringLiteral("fra")));
+        QVERIFY(chosen(false, QStringLiteral("French")));
         QVERIFY(chosen(false, QStringLiteral("English")));
         QVERIFY(chosen(true, QStringLiteral("Off")));
         QCOMPARE(idOf(true, QStringLiteral("Off")), QStringLiteral("no"));
         QVERIFY(chosen(true, QStringLiteral("English CC")));
         QVERIFY(chosen(true, QStringLiteral("Off")));
+    }
+
+    // The sound is in the language picked last, else the system's, else English, else the
+    // file's first; a pick in the dialog is kept for what plays next.
+    void tracksFollowTheViewersLanguage_data() {
+        QTest::addColumn<QString>("system");
+        QTest::addColumn<QString>("picked");
+        QTest::addColumn<QStringList>("audio");
+        QTest::newRow("English system") << "en_GB" << "" << QStringList{"English *", "French"};
+        QTest::newRow("French system") << "fr_FR" << "" << QStringList{"English", "French *"};
+        QTest::newRow("no track in the system's language")
+            << "de_DE" << "" << QStringList{"English *", "French"};
+        QTest::newRow("French picked") << "en_GB" << "fra" << QStringList{"English", "French *"};
+        QTest::newRow("no track in the language picked")
+            << "fr_FR" << "deu" << QStringList{"English", "French *"};
+    }
+    void tracksFollowTheViewersLanguage() {
+        QFETCH(QString, system);
+        QFETCH(QString, picked);
+        QFETCH(QStringList, audio);
+        QLocale::setDefault(QLocale(system));
+        const auto restore = qScopeGuard([] { QLocale::setDefault(QLocale::system()); });
+        Fixture f;
+        if (!picked.isEmpty()) test::finish(f.app.pickLanguage(false, picked));
+        auto screen = f.openStill(f.movie());
+        QVERIFY(started(*screen));
+        QVERIFY(QTest::qWaitFor([&] { return trackEntries(*screen, false) == audio; }, 5000));
+    }
+
+    void aPickedLanguageIsKept() {
+        QLocale::setDefault(QLocale(QStringLiteral("en_GB")));
+        const auto restore = qScopeGuard([] { QLocale::setDefault(QLocale::system()); });
+        Fixture f;
+        {
+            auto screen = f.openStill(f.movie());
+            QVERIFY(started(*screen));
+            QVERIFY(QTest::qWaitFor([&] { return screen->trackOptions(false).size() == 2; }, 10000));
+            screen->chooseTrack(false, screen->trackOptions(false).at(1).toMap().value("id").toString());
+            QVERIFY(QTest::qWaitFor([&] { return f.app.pickedLanguage(false) == u"fra"; }, 5000));
+            screen->chooseTrack(true, QStringLiteral("no"));
+            QVERIFY(QTest::qWaitFor([&] { return f.app.pickedLanguage(true) == u"off"; }, 5000));
+        }
+        QVERIFY(QTest::qWaitFor([&] { return f.stores.preferences->pending == 0; }, 5000));
+        QCOMPARE(f.stores.preferences->values.value(QStringLiteral("audioLanguage")).toString(),
+                 QStringLiteral("fra"));
+        auto next = f.openStill(f.movie());
+        QVERIFY(started(*next));
+        QVERIFY(QTest::qWaitFor(
+            [&] {
+                return trackEntries(*next, false) == QStringList{"English", "French *"} &&
+                       trackEntries(*next, true) == QStringList{"Off *", "English CC"};
+            },
+            5000));
     }
 
     void aStallShowsTheSpinnerUntilDataFlows() {

@@ -1,6 +1,7 @@
 import QtQuick
 import QtQuick.Controls
 import JelPlayer.Theme
+import JelPlayer.Components
 import JelPlayer.Playback
 
 // The full-window player: title bar, the picture with its activity and failure layers, and
@@ -32,6 +33,7 @@ FocusScope {
     Shortcut { sequence: "Down"; autoRepeat: true; enabled: screen.activeFocus; onActivated: controller.changeVolume(-5) }
     Shortcut { sequence: "F"; autoRepeat: true; enabled: screen.activeFocus; onActivated: controller.switchFullscreen() }
     Shortcut { sequence: "Escape"; autoRepeat: true; enabled: screen.activeFocus; onActivated: controller.leave() }
+    Shortcut { sequence: "D"; enabled: screen.activeFocus; onActivated: controller.toggleDeinterlacing() }
 
     Item {
         id: titleBar
@@ -99,11 +101,80 @@ FocusScope {
             player: controller.player
         }
 
+        // Radio: the station, its logo and what is on, where the picture would be.
+        Rectangle {
+            objectName: "audioOnlyCard"
+            anchors.fill: parent
+            visible: controller.audioOnly
+            color: Theme.pageBackground
+
+            Column {
+                anchors.centerIn: parent
+                width: Math.min(parent.width - 48, 420)
+                spacing: 12
+
+                Rectangle {
+                    anchors.horizontalCenter: parent.horizontalCenter
+                    width: 160
+                    height: 160
+                    radius: 24
+                    color: Theme.surfaceContainerHigh
+                    clip: true
+                    Poster {
+                        anchors.fill: parent
+                        anchors.margins: 16
+                        visible: controller.logo !== ""
+                        kind: "live"
+                        logo: controller.logo
+                    }
+                    Text {
+                        anchors.centerIn: parent
+                        visible: controller.logo === ""
+                        text: controller.initials
+                        textFormat: Text.PlainText
+                        font.pixelSize: 56
+                        font.bold: true
+                        color: Theme.onSurface
+                    }
+                }
+                Text {
+                    width: parent.width
+                    text: controller.title
+                    textFormat: Text.PlainText
+                    horizontalAlignment: Text.AlignHCenter
+                    font.pixelSize: 24
+                    font.bold: true
+                    color: Theme.onSurface
+                    elide: Text.ElideRight
+                }
+                Label {
+                    width: parent.width
+                    visible: text !== ""
+                    text: controller.onNow
+                    horizontalAlignment: Text.AlignHCenter
+                    font.pixelSize: 15
+                    color: Theme.muted
+                    elide: Text.ElideRight
+                }
+            }
+        }
+
         BusyIndicator {
+            id: spinner
             anchors.centerIn: parent
             running: controller.busy
             visible: running
             color: "#f4f4f5"
+        }
+        Label {
+            objectName: "reconnectingLabel"
+            anchors { horizontalCenter: parent.horizontalCenter; top: spinner.bottom; topMargin: 12 }
+            visible: controller.reconnecting && spinner.visible
+            text: "Reconnecting…"
+            color: "#f4f4f5"
+            font.pixelSize: 15
+            Accessible.role: Accessible.AlertMessage
+            Accessible.name: text
         }
 
         Rectangle {
@@ -165,6 +236,12 @@ FocusScope {
                 }
             }
         }
+    }
+
+    Notice {
+        objectName: "playbackNotice"
+        anchors { horizontalCenter: parent.horizontalCenter; bottom: panel.top; bottomMargin: 16 }
+        text: controller.notice
     }
 
     ControlPanel {

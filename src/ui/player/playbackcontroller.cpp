@@ -1,5 +1,6 @@
 #include "playbackcontroller.h"
 
+#include "player/languages.h"
 #include "programmetimes.h"
 #include "services/catchupaddress.h"
 
@@ -35,6 +36,12 @@ QCoro::Task<> quietly(QCoro::Task<> request) {
     }
 }
 
+// The languages of the tracks the engine picks first, after the viewer's pick ("off": no
+// subtitles at all).
+QStringList trackLanguages(const QString &picked) {
+    return picked == u"off" ? QStringList() : preferredLanguages(picked, QLocale());
+}
+
 } // namespace
 
 PlaybackController::PlaybackController(Opening opening, MpvPlayer::Options engine,
@@ -47,12 +54,17 @@ PlaybackController::PlaybackController(Opening opening, MpvPlayer::Options engin
     , m_player(new MpvPlayer(engine, this))
     , m_current(std::move(opening.item))
     , m_programme(std::move(opening.programme)) {
+    m_noticeTimer.setSingleShot(true);
+    m_noticeTimer.setInterval(std::chrono::milliseconds(2500));
+    connect(&m_noticeTimer, &QTimer::timeout, this, [this] { showNotice({}); });
     m_stall.setSingleShot(true);
     m_stall.setInterval(opening.stallLimit);
     connect(&m_stall, &QTimer::timeout, this, [this] {
         // An open still under way waits for a video output that never got ready to draw.
         if (m_opening)
             m_player->rendererFailed();
+        else if (live() && m_played)
+            reconnect();
         else
             fail(playFailure());
     });
@@ -75,13 +87,30 @@ PlaybackController::PlaybackController(Opening opening, MpvPlayer::Options engin
                         m_stall.stop();
                     else if (!m_stall.isActive())
                         m_stall.start();
+                    if (m_playing && !busy()) {
+                        // It plays: a drop from here on is mended by opening it again.
+                        m_played = true;
+                        if (std::exchange(m_reconnecting, false)) Q_EMIT changed();
+                    }
                 }),
         connect(m_player, &MpvPlayer::volumeChanged, this, keep(m_volume)),
         connect(m_player, &MpvPlayer::positionChanged, this, &PlaybackController::onPosition),
         connect(m_player, &MpvPlayer::durationChanged, this, &PlaybackController::onDuration),
-        connect(m_player, &MpvPlayer::errorReported, this, [this] { fail(playFailure()); }),
+        connect(m_player, &MpvPlayer::errorReported, this,
+                [this] {
+                    if (live() && m_played)
+                        reconnect();
+                    else
+                        fail(playFailure());
+                }),
         connect(m_player, &MpvPlayer::endReached, this, &PlaybackController::onEnd),
+        connect(m_player, &MpvPlayer::tracksChanged, this, &PlaybackController::changed),
     };
+    // The tracks in the viewer's languages first, then in the system's, then English.
+    for (const bool subtitles : {false, true}) {
+        const QString picked = m_app ? m_app->pickedLanguage(subtitles) : QString();
+        quietly(m_player->setLanguages(subtitles, trackLanguages(picked)));
+    }
     open(m_current, m_programme);
 }
 
@@ -123,6 +152,27 @@ bool PlaybackController::restartable() const {
     return live() && m_app && m_app->startOverProgramme(m_current);
 }
 
+bool PlaybackController::audioOnly() const {
+    const MediaTracks &tracks = m_player->tracks();
+    return !tracks.audio.isEmpty() && !tracks.video;
+}
+
+QString PlaybackController::initials() const {
+    QString letters;
+    for (const QString &word : m_current.name().split(u' ', Qt::SkipEmptyParts)) {
+        if (letters.size() == 3) break;
+        if (word.front().isLetterOrNumber()) letters += word.front().toUpper();
+    }
+    return letters;
+}
+
+QString PlaybackController::onNow() const {
+    if (!live() || !m_app) return {};
+    const QList<Programme> programmes = m_app->nowNext(m_current);
+    return !programmes.isEmpty() && programmes.first().start <= now() ? programmes.first().title()
+                                                                       : QString();
+}
+
 QString PlaybackController::playFailure() const {
     return m_programme ? cannotReplay : cannotPlay;
 }
@@ -139,6 +189,12 @@ QCoro::Task<> PlaybackController::open(MediaItem target, std::optional<Programme
     if (m_opening || m_closed) co_return;
     QPointer<PlaybackController> self(this);
     m_opening = true;
+    if (!std::exchange(m_reopening, false)) {
+        // Opened anew, not mended: its drops are counted from nothing.
+        m_played = false;
+        m_reopens = 0;
+        m_reconnecting = false;
+    }
     Q_EMIT changed();
     QString failure;
     QCoro::Task<> leaving = save();
@@ -172,7 +228,8 @@ QCoro::Task<> PlaybackController::open(MediaItem target, std::optional<Programme
                                  QTimeZone(m_app ? m_app->serverZone().toUtf8() : QByteArray()),
                                  programme->start, programme->stop, programme->catchupId(), now())
                 : target.url();
-        QCoro::Task<> loading = m_player->open(address, target.headers());
+        QCoro::Task<> loading = m_player->open(
+            address, target.headers(), target.kind() == ContentKind::live && !programme);
         co_await std::move(loading);
     } catch (const RendererError &) {
         // The stream is not to blame: the picture cannot be drawn.
@@ -204,6 +261,9 @@ void PlaybackController::onPosition(qint64 position) {
     m_position = position;
     Q_EMIT positionChanged();
     if (m_opening) return;
+    // Played on long enough since it was last opened again: the next drop is a new one.
+    if (m_reopens > 0 && m_playing && !busy() && m_sinceReopen.hasExpired(reopenWindow.count()))
+        m_reopens = 0;
     const qint64 second = wholeSeconds(position);
     if (std::abs(second - m_savedSecond) >= saveEvery) {
         m_savedSecond = second;
@@ -227,6 +287,7 @@ void PlaybackController::onDuration(qint64 length) {
 void PlaybackController::fail(const QString &failure) {
     if (m_closed || !m_failure.isEmpty()) return;
     m_failure = failure;
+    m_reconnecting = false;
     Q_EMIT changed(); // no longer busy: the stall timer stops
 }
 
@@ -235,7 +296,9 @@ void PlaybackController::onEnd() {
     // its connection; one that reaches it simply ended, and a programme of the archive gives
     // way to the next.
     const bool whole = m_length > 0 && m_length - m_position <= 2 * 1'000'000;
-    if (live() || !whole)
+    if (live() && m_played)
+        reconnect();
+    else if (live() || !whole)
         fail(playFailure());
     else if (m_programme)
         rollOver();
@@ -249,6 +312,19 @@ void PlaybackController::rollOver() {
         open(m_current, next);
     else
         open(m_current);
+}
+
+void PlaybackController::reconnect() {
+    if (m_closed || m_opening) return;
+    if (m_reopens >= maxReopens) {
+        fail(cannotPlay);
+        return;
+    }
+    ++m_reopens;
+    m_sinceReopen.start();
+    m_reopening = true;
+    m_reconnecting = true;
+    open(m_current);
 }
 
 void PlaybackController::startOver() {
@@ -355,6 +431,20 @@ void PlaybackController::toggleFavorite() {
     }(this, m_app->toggleFavorite(m_current));
 }
 
+void PlaybackController::toggleDeinterlacing() {
+    if (m_closed) return;
+    m_deinterlacing = !m_deinterlacing;
+    quietly(m_player->setDeinterlacing(m_deinterlacing));
+    showNotice(m_deinterlacing ? QStringLiteral("Deinterlacing on")
+                               : QStringLiteral("Deinterlacing off"));
+}
+
+void PlaybackController::showNotice(const QString &text) {
+    m_notice = text;
+    if (!text.isEmpty()) m_noticeTimer.start();
+    Q_EMIT noticeChanged();
+}
+
 QVariantList PlaybackController::trackOptions(bool subtitles) const {
     QVariantList options;
     for (const TrackChoice &choice : trackChoices(m_player->tracks(), subtitles))
@@ -371,6 +461,17 @@ int PlaybackController::currentTrackOption(bool subtitles) const {
 void PlaybackController::chooseTrack(bool subtitles, const QString &id) {
     if (m_closed) return;
     quietly(subtitles ? m_player->setSubtitleTrack(id) : m_player->setAudioTrack(id));
+    // The language picked comes first from now on, here and in what plays later.
+    const QList<MediaTrack> &tracks =
+        subtitles ? m_player->tracks().subtitles : m_player->tracks().audio;
+    const auto track = std::find_if(tracks.cbegin(), tracks.cend(),
+                                    [&id](const MediaTrack &t) { return t.id == id; });
+    const QString language = track != tracks.cend() ? track->language
+                             : subtitles && id == u"no" ? QStringLiteral("off")
+                                                        : QString();
+    if (language.isEmpty() || !m_app) return;
+    quietly(m_player->setLanguages(subtitles, trackLanguages(language)));
+    quietly(m_app->pickLanguage(subtitles, language));
 }
 
 void PlaybackController::applicationStateChanged(Qt::ApplicationState state) {
@@ -387,6 +488,7 @@ void PlaybackController::close() {
         disconnect(subscription);
     m_subscriptions.clear();
     m_stall.stop();
+    m_noticeTimer.stop();
     m_player->dispose();
     if (m_fullscreen) quietly(m_fullScreen->set(false));
     Q_EMIT ended();

@@ -8,6 +8,7 @@
 
 #include <QCoroTask>
 #include <QObject>
+#include <QElapsedTimer>
 #include <QPointer>
 #include <QTimer>
 #include <QVariantList>
@@ -37,6 +38,8 @@ class PlaybackController : public QObject {
     Q_PROPERTY(bool playing READ playing NOTIFY changed)
     Q_PROPERTY(bool busy READ busy NOTIFY changed)
     Q_PROPERTY(bool opening READ opening NOTIFY changed)
+    // A live stream dropped and is opened again.
+    Q_PROPERTY(bool reconnecting READ reconnecting NOTIFY changed)
     Q_PROPERTY(QString failure READ failure NOTIFY changed)
     Q_PROPERTY(bool seekable READ seekable NOTIFY changed)
     Q_PROPERTY(int lengthSeconds READ lengthSeconds NOTIFY changed)
@@ -45,10 +48,22 @@ class PlaybackController : public QObject {
     Q_PROPERTY(QString lengthText READ lengthText NOTIFY changed)
     Q_PROPERTY(double volume READ volume NOTIFY changed)
     Q_PROPERTY(bool fullscreen READ fullscreen NOTIFY changed)
+    // A short notice over the picture ("Deinterlacing off"); "" when none shows.
+    Q_PROPERTY(QString notice READ notice NOTIFY noticeChanged)
     Q_PROPERTY(jel::MpvPlayer *player READ player CONSTANT)
+    // What plays has sound and no picture (radio): the screen shows the item instead.
+    Q_PROPERTY(bool audioOnly READ audioOnly NOTIFY changed)
+    Q_PROPERTY(QString logo READ logo NOTIFY changed)
+    Q_PROPERTY(QString initials READ initials NOTIFY changed)
+    // The title of the programme on now on a live channel; "" when the guide has none.
+    Q_PROPERTY(QString onNow READ onNow NOTIFY changed)
 
 public:
     static constexpr int saveEvery = 15; // seconds of position between periodic saves
+    // Times a live stream that dropped is opened again before the failure shows; the count
+    // starts over once it has played for reopenWindow after the last of them.
+    static constexpr int maxReopens = 3;
+    static constexpr std::chrono::milliseconds reopenWindow{20'000};
 
     struct Opening {
         AppState *app = nullptr;
@@ -84,6 +99,7 @@ public:
     // The activity indicator shows.
     [[nodiscard]] bool busy() const { return (m_buffering || m_opening) && m_failure.isEmpty(); }
     [[nodiscard]] bool opening() const { return m_opening; }
+    [[nodiscard]] bool reconnecting() const { return m_reconnecting; }
     [[nodiscard]] QString failure() const { return m_failure; }
     [[nodiscard]] qint64 position() const { return m_position; }
     [[nodiscard]] qint64 length() const { return m_length; }
@@ -98,6 +114,13 @@ public:
     [[nodiscard]] double volume() const { return m_volume; }
     [[nodiscard]] double restoreVolume() const { return m_restoreVolume; }
     [[nodiscard]] bool fullscreen() const { return m_fullscreen; }
+    [[nodiscard]] QString notice() const { return m_notice; }
+    [[nodiscard]] bool audioOnly() const;
+    [[nodiscard]] QString logo() const { return m_current.logo(); }
+    // Up to three first letters of the item's name ("Jazz FM Live": "JFL").
+    [[nodiscard]] QString initials() const;
+    [[nodiscard]] QString onNow() const;
+    [[nodiscard]] bool deinterlacing() const { return m_deinterlacing; }
     [[nodiscard]] bool closed() const { return m_closed; }
     [[nodiscard]] MpvPlayer *player() const { return m_player; }
 
@@ -125,6 +148,9 @@ public:
     Q_INVOKABLE void switchFullscreen() { toggleFullscreen(); }
     Q_INVOKABLE void leave() { dismiss(); }
     Q_INVOKABLE void toggleFavorite();
+    // Turns the deinterlacing of frames flagged interlaced off (for a stream flagged wrongly)
+    // or on again, and says so.
+    Q_INVOKABLE void toggleDeinterlacing();
     // The entries of the track dialog: {label, id, checked} maps, in the engine's order.
     Q_INVOKABLE QVariantList trackOptions(bool subtitles) const;
     // The entry of trackOptions() that takes the keyboard when the dialog opens; -1 if none.
@@ -139,6 +165,7 @@ Q_SIGNALS:
     // Everything but the position, which the engine reports several times a second.
     void changed();
     void positionChanged();
+    void noticeChanged();
     // Back, or Escape outside full screen: the screen asks to be closed.
     void closeRequested();
     // The screen has closed: its player is gone.
@@ -149,12 +176,16 @@ private:
     void onDuration(qint64 length);
     void onEnd();
     void fail(const QString &failure);
+    void showNotice(const QString &text);
     // The sentence for a stream that fails to play.
     [[nodiscard]] QString playFailure() const;
     [[nodiscard]] bool isLive() const { return m_current.kind() == ContentKind::live; }
     [[nodiscard]] qint64 now() const;
     // After a programme of the archive: the next one, or live when that is on now.
     void rollOver();
+    // A live stream that played has dropped: opened again, quietly, up to maxReopens times
+    // in a row; then the failure.
+    void reconnect();
 
     QPointer<AppState> m_app;
     QList<MediaItem> m_lineup;
@@ -164,11 +195,20 @@ private:
     QList<QMetaObject::Connection> m_subscriptions;
     // Runs while the spinner shows; at its end the stream is reported stalled.
     QTimer m_stall;
+    QTimer m_noticeTimer;
+    QString m_notice;
+    bool m_deinterlacing = true;
     MediaItem m_current;
     std::optional<Programme> m_programme;
     bool m_playing = false;
     bool m_buffering = true;
     bool m_opening = false;
+    // The stream of this open has played (a live one that drops is then opened again).
+    bool m_played = false;
+    bool m_reopening = false;
+    bool m_reconnecting = false;
+    int m_reopens = 0;
+    QElapsedTimer m_sinceReopen;
     bool m_fullscreen = false;
     bool m_closed = false;
     double m_volume = 100;

@@ -180,7 +180,7 @@ Item {
             mouseClick(named(screen, "audioButton"))
             tryVerify(() => dialog.opened)
             compare(dialog.title, "Audio language")
-            compare(dialog.options.map(o => o.label), ["English", "fra"])
+            compare(dialog.options.map(o => o.label), ["English", "French"])
             // Escape closes the dialog, not the screen.
             let closing = 0
             controller.closeRequested.connect(() => closing++)
@@ -219,11 +219,11 @@ Item {
         function test_trackDialogKeys_data() {
             return [
                 { tag: "opens on the current entry", keys: [], focus: "track:English" },
-                { tag: "Down moves to the next entry", keys: [Qt.Key_Down], focus: "track:fra" },
+                { tag: "Down moves to the next entry", keys: [Qt.Key_Down], focus: "track:French" },
                 { tag: "Down from the last entry reaches Close", keys: [Qt.Key_Down, Qt.Key_Down],
                   focus: "closeTracks" },
                 { tag: "Up from Close comes back", keys: [Qt.Key_Down, Qt.Key_Down, Qt.Key_Up],
-                  focus: "track:fra" },
+                  focus: "track:French" },
                 { tag: "Up on the first entry stays", keys: [Qt.Key_Up], focus: "track:English" },
                 { tag: "Down on Close stays", keys: [Qt.Key_Down, Qt.Key_Down, Qt.Key_Down],
                   focus: "closeTracks" },
@@ -245,7 +245,7 @@ Item {
             const english = dialogItem(screen, "track:English")
             verify(english.highlighted)
             verify(english.Accessible.checked)
-            verify(!dialogItem(screen, "track:fra").Accessible.checked)
+            verify(!dialogItem(screen, "track:French").Accessible.checked)
             keyClick(Qt.Key_Down)
             keyClick(Qt.Key_Return)
             const dialog = named(screen, "trackDialog")
@@ -254,10 +254,10 @@ Item {
             verify(!controller.trackOptions(false)[0].checked)
             keyClick(Qt.Key_Return)
             tryVerify(() => dialog.opened)
-            const fra = dialogItem(screen, "track:fra")
-            verify(fra.activeFocus)
-            verify(fra.highlighted)
-            verify(fra.Accessible.checked)
+            const french = dialogItem(screen, "track:French")
+            verify(french.activeFocus)
+            verify(french.highlighted)
+            verify(french.Accessible.checked)
             verify(!dialogItem(screen, "track:English").Accessible.checked)
             controller.close()
         }
@@ -271,6 +271,7 @@ Item {
             const screen = openScreen("movie")
             const controller = screen.controller
             const button = named(screen, "subtitlesButton")
+            tryVerify(() => controller.trackOptions(true).length === 2, 10000)
             button.forceActiveFocus(Qt.TabFocusReason)
             keyClick(Qt.Key_Return)
             const dialog = named(screen, "trackDialog")
