@@ -357,13 +357,13 @@ private Q_SLOTS:
         QVERIFY(!channel->audioOnly());
     }
 
-    // A live stream whose connection drops every 3 s, or that goes silent for 8 s after
+    // A live stream whose connection drops every 3 s, or that goes silent for 17 s after
     // playing for a while, plays on with no failure.
     void liveBreaksAreMended_data() {
         QTest::addColumn<int>("dropAfter");
         QTest::addColumn<int>("stallFor");
         QTest::newRow("dropped every 3 s") << 3000 << 0;
-        QTest::newRow("silent for 8 s") << 0 << 8000;
+        QTest::newRow("silent for 17 s") << 0 << 17000;
     }
     void liveBreaksAreMended() {
         QFETCH(int, dropAfter);
@@ -379,8 +379,8 @@ private Q_SLOTS:
         auto screen = f.open(test::mediaItem(QStringLiteral("Breaking"),
                                              f.server.base() + "/live.ts", ContentKind::live));
         QVERIFY(QTest::qWaitFor([&] { return screen->playing(); }, 10000));
-        // Nothing fails for 25 s, and at the end the picture still moves.
-        QVERIFY(!QTest::qWaitFor([&] { return !screen->failure().isEmpty(); }, 25000));
+        // Nothing fails for 30 s, and at the end the picture still moves.
+        QVERIFY(!QTest::qWaitFor([&] { return !screen->failure().isEmpty(); }, 30000));
         const qint64 reached = screen->position();
         QVERIFY(QTest::qWaitFor([&] { return screen->position() >= reached + second; }, 10000));
         QCOMPARE(screen->failure(), QString());
