@@ -2,8 +2,9 @@
 //   jel-screenshots [--user-stores] OUTDIR SCENE...
 // With --user-stores the player keeps its state where it does for the user (the keyring and
 // the preferences; run it under scripts/with-keyring) and starts with nothing saved. The
-// showcase's first four movies, first series and archive play a generated clip, and scripts can
-// drive the interface through `ui`: ui.find(objectName), ui.type(text), ui.key(Qt.Key_…).
+// showcase's first four movies, first series, archive and radio station (City Beat Music) play
+// a generated clip, and scripts can drive the interface through `ui`: ui.find(objectName),
+// ui.type(text), ui.key(Qt.Key_…).
 // A scene is "name|theme|width|height|script": theme is light or dark, and the script is
 // JavaScript run with the home screen as its scope (`shell`, `app`) before the picture is
 // taken, such as "shell.navigate(6)". The name "!image" takes no picture: it makes a
@@ -144,6 +145,9 @@ int main(int argc, char *argv[]) {
                 server.serveMedia(QStringLiteral("/tv/series/user/pass/%1.mp4")
                                       .arg(90000 + season * 10 + episode),
                                   clip, "video/mp4");
+        // City Beat Music is a radio station: sound alone.
+        server.serveMedia(QStringLiteral("/tv/live/user/pass/6.ts"), test::TestMedia::radio(120),
+                          "audio/aac");
         // Every programme of the account's archive.
         server.routeUnder(QStringLiteral("/tv/timeshift"), [clip](const test::Request &request) {
             return test::FakeProvider::media(request, clip, "video/mp4");
