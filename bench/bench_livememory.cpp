@@ -15,9 +15,9 @@
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
+#include <csignal>
 #include <cstdio>
 #include <sys/prctl.h>
-#include <csignal>
 
 namespace {
 
@@ -26,10 +26,14 @@ QString makeClip(const QTemporaryDir &folder) {
     const QString clip = folder.filePath(QStringLiteral("channel.ts"));
     QProcess ffmpeg;
     ffmpeg.start(QStringLiteral("ffmpeg"),
-                 {"-hide_banner", "-loglevel", "error", "-y", "-f", "lavfi", "-i",
-                  "testsrc2=size=1280x720:rate=25", "-f", "lavfi", "-i", "sine=frequency=440",
-                  "-t", "60", "-c:v", "libx264", "-preset", "ultrafast", "-b:v", "5M", "-maxrate",
-                  "5M", "-bufsize", "2M", "-g", "50", "-c:a", "aac", "-f", "mpegts", clip});
+                 {"-hide_banner", "-loglevel", "error",    "-y",
+                  "-f",           "lavfi",     "-i",       "testsrc2=size=1280x720:rate=25",
+                  "-f",           "lavfi",     "-i",       "sine=frequency=440",
+                  "-t",           "60",        "-c:v",     "libx264",
+                  "-preset",      "ultrafast", "-b:v",     "5M",
+                  "-maxrate",     "5M",        "-bufsize", "2M",
+                  "-g",           "50",        "-c:a",     "aac",
+                  "-f",           "mpegts",    clip});
     ffmpeg.waitForFinished(300'000);
     return ffmpeg.exitCode() == 0 ? clip : QString();
 }

@@ -333,27 +333,26 @@ QCoro::Task<> MpvPlayer::open(QString url, MediaHeaders headers, bool live) {
     }
     if (!streamOptions.isEmpty()) fileOptions.emplace_back("stream-lavf-o", streamOptions);
     if (!demuxerOptions.isEmpty()) fileOptions.emplace_back("demuxer-lavf-o", demuxerOptions);
-    QCoro::Task<> loading =
-        request([address, fileOptions](mpv_handle *engine, quint64 id) mutable {
-            std::vector<char *> optionKeys;
-            std::vector<mpv_node> optionValues;
-            for (auto &[key, value] : fileOptions) {
-                optionKeys.push_back(key.data());
-                optionValues.push_back({{.string = value.data()}, MPV_FORMAT_STRING});
-            }
-            mpv_node_list options{int(optionKeys.size()), optionValues.data(), optionKeys.data()};
-            char *keys[] = {const_cast<char *>("name"), const_cast<char *>("url"),
-                            const_cast<char *>("flags"), const_cast<char *>("options")};
-            mpv_node values[] = {
-                {{.string = const_cast<char *>("loadfile")}, MPV_FORMAT_STRING},
-                {{.string = address.data()}, MPV_FORMAT_STRING},
-                {{.string = const_cast<char *>("replace")}, MPV_FORMAT_STRING},
-                {{.list = &options}, MPV_FORMAT_NODE_MAP},
-            };
-            mpv_node_list arguments{4, values, keys};
-            mpv_node command{{.list = &arguments}, MPV_FORMAT_NODE_MAP};
-            return mpv_command_node_async(engine, id, &command);
-        });
+    QCoro::Task<> loading = request([address, fileOptions](mpv_handle *engine, quint64 id) mutable {
+        std::vector<char *> optionKeys;
+        std::vector<mpv_node> optionValues;
+        for (auto &[key, value] : fileOptions) {
+            optionKeys.push_back(key.data());
+            optionValues.push_back({{.string = value.data()}, MPV_FORMAT_STRING});
+        }
+        mpv_node_list options{int(optionKeys.size()), optionValues.data(), optionKeys.data()};
+        char *keys[] = {const_cast<char *>("name"), const_cast<char *>("url"),
+                        const_cast<char *>("flags"), const_cast<char *>("options")};
+        mpv_node values[] = {
+            {{.string = const_cast<char *>("loadfile")}, MPV_FORMAT_STRING},
+            {{.string = address.data()}, MPV_FORMAT_STRING},
+            {{.string = const_cast<char *>("replace")}, MPV_FORMAT_STRING},
+            {{.list = &options}, MPV_FORMAT_NODE_MAP},
+        };
+        mpv_node_list arguments{4, values, keys};
+        mpv_node command{{.list = &arguments}, MPV_FORMAT_NODE_MAP};
+        return mpv_command_node_async(engine, id, &command);
+    });
     co_await std::move(loading);
     if (load == m_loads) m_requested = m_replyEntry;
 }
@@ -402,12 +401,12 @@ QCoro::Task<> MpvPlayer::setDeinterlacing(bool on) {
 }
 
 QCoro::Task<> MpvPlayer::setLanguages(bool subtitles, QStringList languages) {
-    return request([subtitles, list = languages.join(u',').toUtf8()](mpv_handle *engine,
-                                                                      quint64 id) mutable {
-        char *value = list.data();
-        return mpv_set_property_async(engine, id, subtitles ? "slang" : "alang",
-                                      MPV_FORMAT_STRING, &value);
-    });
+    return request(
+        [subtitles, list = languages.join(u',').toUtf8()](mpv_handle *engine, quint64 id) mutable {
+            char *value = list.data();
+            return mpv_set_property_async(engine, id, subtitles ? "slang" : "alang",
+                                          MPV_FORMAT_STRING, &value);
+        });
 }
 
 QCoro::Task<> MpvPlayer::setAudioTrack(QString id) {

@@ -29,9 +29,7 @@ public:
     }
 
     [[nodiscard]] bool isSequential() const override { return true; }
-    [[nodiscard]] qint64 bytesAvailable() const override {
-        return m_sendable - m_position;
-    }
+    [[nodiscard]] qint64 bytesAvailable() const override { return m_sendable - m_position; }
 
 protected:
     qint64 readData(char *data, qint64 most) override {

@@ -132,13 +132,16 @@ QByteArray TestMedia::radio(int seconds) {
 }
 
 QByteArray TestMedia::broadcast(bool interlaced, int seconds) {
-    const QString name = interlaced ? QStringLiteral("interlaced.ts") : QStringLiteral("progressive.ts");
+    const QString name =
+        interlaced ? QStringLiteral("interlaced.ts") : QStringLiteral("progressive.ts");
     return clip(name, seconds, [&](const QString &) {
-        QStringList arguments{"-f", "lavfi", "-i",
-                              interlaced ? "testsrc2=size=320x180:rate=50" : "testsrc2=size=320x180:rate=25",
-                              "-t", QString::number(seconds)};
+        QStringList arguments{
+            "-f", "lavfi",
+            "-i", interlaced ? "testsrc2=size=320x180:rate=50" : "testsrc2=size=320x180:rate=25",
+            "-t", QString::number(seconds)};
         if (interlaced)
-            arguments += {"-vf", "tinterlace=mode=interleave_top", "-flags", "+ilme+ildct", "-top", "1"};
+            arguments +=
+                {"-vf", "tinterlace=mode=interleave_top", "-flags", "+ilme+ildct", "-top", "1"};
         return arguments + QStringList{"-c:v", "mpeg2video", "-q:v", "8", "-an", "-f", "mpegts"};
     });
 }

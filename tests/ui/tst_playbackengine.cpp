@@ -2,8 +2,8 @@
 #include "livefeed.h"
 #include "playbackfixture.h"
 
-#include <QTemporaryDir>
 #include <QScopeGuard>
+#include <QTemporaryDir>
 #include <QTimeZone>
 #include <tuple>
 
@@ -252,18 +252,18 @@ private Q_SLOTS:
         }
         const QString path = QStringLiteral("/fault");
         // A live stream is opened again when it drops: the server refuses it from then on.
-        f.server.route(path, [served, live, cut = fault == u"cut", asked = 0](
-                                 const test::Request &) mutable {
-            if (live && cut && asked++ > 0) {
-                test::Response gone;
-                gone.status = 404;
-                return gone;
-            }
-            return served;
-        });
+        f.server.route(
+            path, [served, live, cut = fault == u"cut", asked = 0](const test::Request &) mutable {
+                if (live && cut && asked++ > 0) {
+                    test::Response gone;
+                    gone.status = 404;
+                    return gone;
+                }
+                return served;
+            });
         // Port 1 of the loopback address, where nothing listens.
-        const QString address =
-            fault == u"refused" ? QStringLiteral("http://127.0.0.1:1/live.ts") : f.server.base() + path;
+        const QString address = fault == u"refused" ? QStringLiteral("http://127.0.0.1:1/live.ts")
+                                                    : f.server.base() + path;
         const MediaItem item = test::mediaItem(QStringLiteral("Faulty"), address,
                                                live ? ContentKind::live : ContentKind::movie);
         auto screen = f.open(item);
@@ -294,8 +294,8 @@ private Q_SLOTS:
         QByteArray media = test::TestMedia::channel(12);
         // Garbles the audio of three packets after 8 s (the audio's packet identifier is 0x101).
         int garbled = 0;
-        for (qsizetype at = media.size() * 2 / 3 / 188 * 188; at + 188 <= media.size() && garbled < 3;
-             at += 188) {
+        for (qsizetype at = media.size() * 2 / 3 / 188 * 188;
+             at + 188 <= media.size() && garbled < 3; at += 188) {
             const int pid = ((uchar(media[at + 1]) & 0x1f) << 8) | uchar(media[at + 2]);
             if (pid != 0x101 || (uchar(media[at + 1]) & 0x40)) continue;
             for (int b = 4; b < 188; ++b)
@@ -324,9 +324,10 @@ private Q_SLOTS:
         QFETCH(bool, interlaced);
         QFETCH(double, pictures);
         Fixture f;
-        f.server.serveMedia(QStringLiteral("/broadcast.ts"), test::TestMedia::broadcast(interlaced, 10));
-        auto screen = f.open(test::mediaItem(QStringLiteral("Broadcast"),
-                                             f.server.base() + "/broadcast.ts", ContentKind::movie));
+        f.server.serveMedia(QStringLiteral("/broadcast.ts"),
+                            test::TestMedia::broadcast(interlaced, 10));
+        auto screen = f.open(test::mediaItem(
+            QStringLiteral("Broadcast"), f.server.base() + "/broadcast.ts", ContentKind::movie));
         const auto rate = [&] {
             double fps = 0;
             mpv_get_property(screen->player()->engine().get(), "estimated-vf-fps",
@@ -680,13 +681,18 @@ private Q_SLOTS:
         QTest::addColumn<QString>("system");
         QTest::addColumn<QString>("picked");
         QTest::addColumn<QStringList>("audio");
-        QTest::newRow("English system") << "en_GB" << "" << QStringList{"English *", "French"};
-        QTest::newRow("French system") << "fr_FR" << "" << QStringList{"English", "French *"};
+        QTest::newRow("English system") << "en_GB"
+                                        << "" << QStringList{"English *", "French"};
+        QTest::newRow("French system") << "fr_FR"
+                                       << "" << QStringList{"English", "French *"};
         QTest::newRow("no track in the system's language")
-            << "de_DE" << "" << QStringList{"English *", "French"};
-        QTest::newRow("French picked") << "en_GB" << "fra" << QStringList{"English", "French *"};
+            << "de_DE"
+            << "" << QStringList{"English *", "French"};
+        QTest::newRow("French picked") << "en_GB"
+                                       << "fra" << QStringList{"English", "French *"};
         QTest::newRow("no track in the language picked")
-            << "fr_FR" << "deu" << QStringList{"English", "French *"};
+            << "fr_FR"
+            << "deu" << QStringList{"English", "French *"};
     }
     void tracksFollowTheViewersLanguage() {
         QFETCH(QString, system);
@@ -708,8 +714,10 @@ private Q_SLOTS:
         {
             auto screen = f.openStill(f.movie());
             QVERIFY(started(*screen));
-            QVERIFY(QTest::qWaitFor([&] { return screen->trackOptions(false).size() == 2; }, 10000));
-            screen->chooseTrack(false, screen->trackOptions(false).at(1).toMap().value("id").toString());
+            QVERIFY(
+                QTest::qWaitFor([&] { return screen->trackOptions(false).size() == 2; }, 10000));
+            screen->chooseTrack(false,
+                                screen->trackOptions(false).at(1).toMap().value("id").toString());
             QVERIFY(QTest::qWaitFor([&] { return f.app.pickedLanguage(false) == u"fra"; }, 5000));
             screen->chooseTrack(true, QStringLiteral("no"));
             QVERIFY(QTest::qWaitFor([&] { return f.app.pickedLanguage(true) == u"off"; }, 5000));

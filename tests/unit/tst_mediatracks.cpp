@@ -82,15 +82,21 @@ private Q_SLOTS:
         QTest::addColumn<QString>("picked");
         QTest::addColumn<QString>("system");
         QTest::addColumn<QStringList>("order");
-        QTest::newRow("German system") << "" << "de_DE" << QStringList{"de", "deu", "ger", "en", "eng"};
-        QTest::newRow("English system") << "" << "en_GB" << QStringList{"en", "eng"};
+        QTest::newRow("German system") << ""
+                                       << "de_DE" << QStringList{"de", "deu", "ger", "en", "eng"};
+        QTest::newRow("English system") << ""
+                                        << "en_GB" << QStringList{"en", "eng"};
         QTest::newRow("a pick comes first")
-            << "fra" << "de_AT" << QStringList{"fr", "fra", "fre", "de", "deu", "ger", "en", "eng"};
+            << "fra"
+            << "de_AT" << QStringList{"fr", "fra", "fre", "de", "deu", "ger", "en", "eng"};
         QTest::newRow("a pick of the system's language")
-            << "deu" << "de_DE" << QStringList{"de", "deu", "ger", "en", "eng"};
+            << "deu"
+            << "de_DE" << QStringList{"de", "deu", "ger", "en", "eng"};
         QTest::newRow("a code that names no language")
-            << "qaa" << "tr_TR" << QStringList{"tr", "tur", "en", "eng"};
-        QTest::newRow("the C locale") << "" << "C" << QStringList{"en", "eng"};
+            << "qaa"
+            << "tr_TR" << QStringList{"tr", "tur", "en", "eng"};
+        QTest::newRow("the C locale") << ""
+                                      << "C" << QStringList{"en", "eng"};
     }
     void languageOrder() {
         QFETCH(QString, picked);

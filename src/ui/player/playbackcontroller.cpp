@@ -170,7 +170,7 @@ QString PlaybackController::onNow() const {
     if (!live() || !m_app) return {};
     const QList<Programme> programmes = m_app->nowNext(m_current);
     return !programmes.isEmpty() && programmes.first().start <= now() ? programmes.first().title()
-                                                                       : QString();
+                                                                      : QString();
 }
 
 QString PlaybackController::playFailure() const {
@@ -228,8 +228,8 @@ QCoro::Task<> PlaybackController::open(MediaItem target, std::optional<Programme
                                  QTimeZone(m_app ? m_app->serverZone().toUtf8() : QByteArray()),
                                  programme->start, programme->stop, programme->catchupId(), now())
                 : target.url();
-        QCoro::Task<> loading = m_player->open(
-            address, target.headers(), target.kind() == ContentKind::live && !programme);
+        QCoro::Task<> loading = m_player->open(address, target.headers(),
+                                               target.kind() == ContentKind::live && !programme);
         co_await std::move(loading);
     } catch (const RendererError &) {
         // The stream is not to blame: the picture cannot be drawn.
@@ -466,7 +466,7 @@ void PlaybackController::chooseTrack(bool subtitles, const QString &id) {
         subtitles ? m_player->tracks().subtitles : m_player->tracks().audio;
     const auto track = std::find_if(tracks.cbegin(), tracks.cend(),
                                     [&id](const MediaTrack &t) { return t.id == id; });
-    const QString language = track != tracks.cend() ? track->language
+    const QString language = track != tracks.cend()     ? track->language
                              : subtitles && id == u"no" ? QStringLiteral("off")
                                                         : QString();
     if (language.isEmpty() || !m_app) return;

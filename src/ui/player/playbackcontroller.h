@@ -7,8 +7,8 @@
 #include "state/appstate.h"
 
 #include <QCoroTask>
-#include <QObject>
 #include <QElapsedTimer>
+#include <QObject>
 #include <QPointer>
 #include <QTimer>
 #include <QVariantList>
