@@ -327,8 +327,11 @@ QCoro::Task<> MpvPlayer::open(QString url, MediaHeaders headers, bool live) {
         };
         streamOptions = joined(streamOptions);
         demuxerOptions = joined(demuxerOptions);
+        // Without this the engine keeps everything played in a cache it can seek in, however
+        // small the back buffer asked for (150 MiB more over ten minutes of 5 Mbit/s).
         fileOptions = {{"network-timeout", liveNetworkTimeout},
                        {"cache-secs", liveCacheSeconds},
+                       {"demuxer-seekable-cache", "no"},
                        {"demuxer-max-back-bytes", liveBackBytes}};
     }
     if (!streamOptions.isEmpty()) fileOptions.emplace_back("stream-lavf-o", streamOptions);
