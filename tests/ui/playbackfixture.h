@@ -82,21 +82,23 @@ struct Fixture {
                                              bool resume = true,
                                              const QString &audio = QStringLiteral("null")) {
         if (lineup.isEmpty()) lineup = {first};
-        return std::make_unique<PlaybackController>(
-            PlaybackController::Opening{&app, first, lineup, resume, stallLimit},
-            MpvPlayer::Options{QStringLiteral("null"), audio, caFile},
-            std::make_unique<test::FakeFullScreen>(&windowFullScreen, &fullScreenChanges));
+        return screen({&app, first, lineup, resume, stallLimit}, audio);
     }
+
     // Opens `programme` of the live `channel` from its archive.
     std::unique_ptr<PlaybackController> replay(const MediaItem &channel,
                                                const Programme &programme) {
-        PlaybackController::Opening opening{&app, channel, {channel}, false, stallLimit};
-        opening.programme = programme;
+        return screen({&app, channel, {channel}, false, stallLimit, programme});
+    }
+
+    // A screen for `opening` with a player that draws nothing and plays sound to `audio`.
+    std::unique_ptr<PlaybackController> screen(PlaybackController::Opening opening,
+                                               const QString &audio = QStringLiteral("null")) {
         return std::make_unique<PlaybackController>(
-            std::move(opening),
-            MpvPlayer::Options{QStringLiteral("null"), QStringLiteral("null"), caFile},
+            std::move(opening), MpvPlayer::Options{QStringLiteral("null"), audio, caFile},
             std::make_unique<test::FakeFullScreen>(&windowFullScreen, &fullScreenChanges));
     }
+
     // Opens `first` with the engine at its slowest, a hundredth of real time, so the whole
     // second of the position moves only when the test seeks. (A pause would not hold: every
     // open plays.)

@@ -31,17 +31,20 @@ std::unique_ptr<QProcess> loop(const QString &clip, const QStringList &output) {
     return ffmpeg(QStringList{"-re", "-stream_loop", "-1", "-i", clip, "-c", "copy"} + output);
 }
 
+test::Response notFound() {
+    test::Response response;
+    response.status = 404;
+    return response;
+}
+
 // A programme of a channel's archive: `seconds` of its looped clip from where the loop stood at
 // `start` (Unix seconds), as fast as the player takes it. The archive keeps the programmes
 // that started in the last days, as a provider's does; it refuses others.
 test::Response archived(const QString &clip, qint64 start, qint64 seconds) {
     const qint64 now = QDateTime::currentSecsSinceEpoch();
     if (seconds < 1 || seconds > 24 * 3600 || start >= now ||
-        now - start > qint64(archiveDays) * 86400) {
-        test::Response refused;
-        refused.status = 404;
-        return refused;
-    }
+        now - start > qint64(archiveDays) * 86400)
+        return notFound();
     test::Response programme;
     programme.contentType = "video/mp2t";
     programme.stream = [clip, offset = start % channelSeconds, seconds] {
@@ -58,12 +61,6 @@ const Channel *archiveChannel(QStringView id, Channel::Archive archive) {
     for (const Channel &channel : catalogue().channels)
         if (QString::number(channel.id) == id && channel.archive == archive) return &channel;
     return nullptr;
-}
-
-test::Response notFound() {
-    test::Response response;
-    response.status = 404;
-    return response;
 }
 
 test::Response file(const QString &path, const QByteArray &contentType) {

@@ -87,7 +87,6 @@ public:
 
     [[nodiscard]] const MediaItem &current() const { return m_current; }
     // The channel, movie or episode; the programme's channel while one plays from the archive.
-    [[nodiscard]] const std::optional<Programme> &programme() const { return m_programme; }
     [[nodiscard]] QString title() const;
     [[nodiscard]] QString subtitle() const;
     [[nodiscard]] bool live() const { return isLive() && !m_programme; }
@@ -120,7 +119,6 @@ public:
     // Up to three first letters of the item's name ("Jazz FM Live": "JFL").
     [[nodiscard]] QString initials() const;
     [[nodiscard]] QString onNow() const;
-    [[nodiscard]] bool deinterlacing() const { return m_deinterlacing; }
     [[nodiscard]] bool closed() const { return m_closed; }
     [[nodiscard]] MpvPlayer *player() const { return m_player; }
 
